@@ -1,0 +1,31 @@
+# The two commands a newcomer needs: `make run` and `make test`.
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: run build test test-plain test-sanitized packages clean
+
+run: build
+	@$(BUILD)/veldran
+
+build:
+	@cmake -S . -B $(BUILD) -DVELDRAN_TESTS=OFF >/dev/null || { bash scripts/install-packages.sh build && cmake -S . -B $(BUILD) -DVELDRAN_TESTS=OFF >/dev/null; }
+	@cmake --build $(BUILD) --target veldran -j $(JOBS)
+
+packages:
+	@bash scripts/install-packages.sh test
+
+test: packages test-plain test-sanitized
+
+test-plain:
+	cmake -S . -B $(BUILD)
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test-sanitized:
+	cmake -S . -B $(ASAN_BUILD) -DVELDRAN_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

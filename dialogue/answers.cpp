@@ -1,0 +1,224 @@
+#include "dialogue/answers.h"
+
+#include <charconv>
+#include <cstdio>
+#include <limits>
+#include <system_error>
+
+#include "dialogue/console.h"
+
+namespace {
+
+using Stage = NumberScan::Stage;
+
+constexpr std::int64_t exponent_cap = 1000000000;
+
+bool is_blank(unsigned char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool is_digit(unsigned char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool is_exponent_letter(unsigned char c)
+{
+    return c == 'E' || c == 'e' || c == 'D' || c == 'd';
+}
+
+void keep_digit(NumberScan& scan, unsigned char c, bool whole_part)
+{
+    scan.has_number = true;
+    if (scan.digit_count == 0 && c == '0') {
+        // A leading zero carries no digit; after the point it shifts the value.
+        if (!whole_part) {
+            --scan.point_position;
+        }
+        return;
+    }
+    if (whole_part && scan.point_position < exponent_cap) {
+        ++scan.point_position;
+    }
+    if (scan.digit_count < NumberScan::kept_digits) {
+        scan.digits[scan.digit_count++] = static_cast<char>(c);
+    } else if (c != '0') {
+        scan.dropped_nonzero = true;
+    }
+}
+
+void add_exponent_digit(NumberScan& scan, unsigned char c)
+{
+    if (scan.exponent < exponent_cap) {
+        scan.exponent = scan.exponent * 10 + (c - '0');
+    }
+}
+
+bool feed_mantissa(NumberScan& scan, unsigned char c)
+{
+    if (is_digit(c)) {
+        keep_digit(scan, c, scan.stage == Stage::whole_digits);
+        return true;
+    }
+    if (c == '.' && scan.stage == Stage::whole_digits) {
+        scan.stage = Stage::fraction_digits;
+        return true;
+    }
+    if (is_exponent_letter(c)) {
+        scan.stage = Stage::exponent_letter;
+        return true;
+    }
+    scan.stage = Stage::done;
+    return false;
+}
+
+bool feed_start(NumberScan& scan, unsigned char c)
+{
+    if (scan.stage == Stage::blanks && is_blank(c)) {
+        return true;
+    }
+    if (scan.stage == Stage::blanks && (c == '+' || c == '-')) {
+        scan.negative = c == '-';
+        scan.stage = Stage::after_sign;
+        return true;
+    }
+    if (is_digit(c)) {
+        scan.stage = Stage::whole_digits;
+        keep_digit(scan, c, true);
+        return true;
+    }
+    if (c == '.') {
+        scan.stage = Stage::point_first;
+        return true;
+    }
+    scan.stage = Stage::done;
+    return false;
+}
+
+bool feed_exponent(NumberScan& scan, unsigned char c)
+{
+    if (is_digit(c)) {
+        scan.stage = Stage::exponent_digits;
+        add_exponent_digit(scan, c);
+        return true;
+    }
+    if (scan.stage == Stage::exponent_letter && (c == '+' || c == '-')) {
+        scan.exponent_negative = c == '-';
+        scan.stage = Stage::exponent_sign;
+        return true;
+    }
+    // A letter (and sign) with no digit after it is not part of the number.
+    scan.stage = Stage::done;
+    return false;
+}
+
+double overflowed_value(const NumberScan& scan, std::int64_t decimal_exponent)
+{
+    const double magnitude = decimal_exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    return scan.negative ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+void scan_start(NumberScan& scan)
+{
+    scan.stage = Stage::blanks;
+    scan.negative = false;
+    scan.has_number = false;
+    scan.dropped_nonzero = false;
+    scan.exponent_negative = false;
+    scan.digit_count = 0;
+    scan.point_position = 0;
+    scan.exponent = 0;
+}
+
+bool scan_feed(NumberScan& scan, unsigned char c)
+{
+    switch (scan.stage) {
+    case Stage::blanks:
+    case Stage::after_sign:
+        return feed_start(scan, c);
+    case Stage::point_first:
+        if (is_digit(c)) {
+            scan.stage = Stage::fraction_digits;
+            keep_digit(scan, c, false);
+            return true;
+        }
+        scan.stage = Stage::done;
+        return false;
+    case Stage::whole_digits:
+    case Stage::fraction_digits:
+        return feed_mantissa(scan, c);
+    case Stage::exponent_letter:
+    case Stage::exponent_sign:
+    case Stage::exponent_digits:
+        return feed_exponent(scan, c);
+    case Stage::done:
+        break;
+    }
+    return false;
+}
+
+double scan_value(const NumberScan& scan)
+{
+    if (!scan.has_number || scan.digit_count == 0) {
+        return 0.0;
+    }
+    const std::int64_t exponent = scan.stage == Stage::exponent_digits
+                                      ? (scan.exponent_negative ? -scan.exponent : scan.exponent)
+                                      : 0;
+    const std::int64_t decimal_exponent = scan.point_position + exponent;
+    // Far beyond either end of the double range the answer is known without
+    // converting, and the text below stays short.
+    if (decimal_exponent > 400 || decimal_exponent < -400) {
+        return overflowed_value(scan, decimal_exponent);
+    }
+    char text[NumberScan::kept_digits + 16];
+    std::size_t length = 0;
+    text[length++] = '0';
+    text[length++] = '.';
+    for (int i = 0; i < scan.digit_count; ++i) {
+        text[length++] = scan.digits[i];
+    }
+    if (scan.dropped_nonzero) {
+        // Any non-zero tail only breaks a tie; one digit past the kept ones does that.
+        text[length++] = '1';
+    }
+    length += static_cast<std::size_t>(
+        std::snprintf(text + length, sizeof text - length, "e%lld", static_cast<long long>(decimal_exponent)));
+    double value = 0.0;
+    const auto result = std::from_chars(text, text + length, value);
+    if (result.ec == std::errc::result_out_of_range) {
+        return overflowed_value(scan, decimal_exponent);
+    }
+    return scan.negative ? -value : value;
+}
+
+double text_to_number(const char* text)
+{
+    NumberScan scan;
+    scan_start(scan);
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (!scan_feed(scan, static_cast<unsigned char>(*p))) {
+            break;
+        }
+    }
+    return scan_value(scan);
+}
+
+double read_answer()
+{
+    NumberScan scan;
+    scan_start(scan);
+    bool scanning = true;
+    begin_answer();
+    int c = next_answer_char();
+    for (; c >= 0; c = next_answer_char()) {
+        if (scanning) {
+            scanning = scan_feed(scan, static_cast<unsigned char>(c));
+        }
+    }
+    end_answer();
+    return scan_value(scan);
+}

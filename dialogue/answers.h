@@ -1,0 +1,37 @@
+// Answers: the number at the start of a line, by the calculator's grammar
+// (optional blanks, sign, digits with an optional point, an exponent led by
+// E, e, D or d). Hex, "inf" and "nan" are not numbers here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The scan keeps only what the value needs, so a line of any length is read
+// in bounded memory: the first significant digits, whether any non-zero
+// digit was dropped after them, and the decimal exponent.
+struct NumberScan {
+    static constexpr int kept_digits = 800;  // correct rounding never needs more than 768
+    enum class Stage : std::uint8_t {
+        blanks, after_sign, point_first, whole_digits, fraction_digits,
+        exponent_letter, exponent_sign, exponent_digits, done
+    };
+    Stage stage = Stage::blanks;
+    bool negative = false;
+    bool has_number = false;
+    bool dropped_nonzero = false;
+    bool exponent_negative = false;
+    int digit_count = 0;
+    std::int64_t point_position = 0;  // value = 0.digits x 10^point_position
+    std::int64_t exponent = 0;
+    char digits[kept_digits];
+};
+
+void scan_start(NumberScan& scan);
+// Returns false once the scan has stopped; later characters change nothing.
+bool scan_feed(NumberScan& scan, unsigned char c);
+double scan_value(const NumberScan& scan);
+
+double text_to_number(const char* text);
+
+// Reads one answer line and returns its number; 0 at the end of the input.
+double read_answer();

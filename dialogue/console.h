@@ -1,0 +1,32 @@
+// The console operations the dialogue and the opening screens are written
+// against. One platform file implements them; nothing else touches the OS.
+#pragma once
+
+#include <cstddef>
+
+// Sets the console up once, before anything is written or read.
+void console_start();
+
+// Console output. Text is queued and written out before any read that can
+// block and at program end, so a prompt is always visible while we wait.
+void console_write(const char* text, std::size_t length);
+void console_print(const char* text);
+void console_flush();
+
+// Screen operations: no-ops when standard output is not a terminal.
+void clear_screen();  // blanks the whole screen, cursor stays put
+void home_cursor();   // cursor to row 0, column 0
+
+// Waits for one key and discards it, without echo. Returns at once once the
+// input has ended.
+void wait_key();
+
+// Reading one answer line, a character at a time.
+constexpr int answer_line_end = -1;   // Enter, or the line feed of a file
+constexpr int answer_input_end = -2;  // end of input, for good
+void begin_answer();
+int next_answer_char();
+void end_answer();
+
+// Flushes, puts the terminal back as it was found, and exits.
+[[noreturn]] void end_program(int status);

@@ -1,0 +1,143 @@
+#include "dialogue/report.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "dialogue/console.h"
+#include "gas/gas_state.h"
+
+namespace {
+
+constexpr int significant_digits = 16;
+constexpr int field_width = 5;
+
+std::size_t right_align(char* out, const char* text, std::size_t length)
+{
+    std::size_t pad = length < field_width ? field_width - length : 0;
+    std::memset(out, ' ', pad);
+    std::memcpy(out + pad, text, length);
+    return pad + length;
+}
+
+// Rounds the 16 significant digits of |value| to a whole number of units of
+// 10^-decimals. Returns the digit count; digits[] holds them, most
+// significant first, with at least decimals + 1 digits (leading zeros added).
+std::size_t units_at_last_place(double magnitude, int decimals, char* digits)
+{
+    char scientific[40];
+    std::snprintf(scientific, sizeof scientific, "%.*e", significant_digits - 1, magnitude);
+    char mantissa[significant_digits];
+    mantissa[0] = scientific[0];
+    std::memcpy(mantissa + 1, scientific + 2, significant_digits - 1);
+    const int exponent = std::atoi(scientific + significant_digits + 2);
+
+    // Digit i of the mantissa has weight 10^(exponent - i); keep the ones
+    // down to 10^-decimals, and round on the first one dropped.
+    const int kept = exponent + decimals + 1;
+    std::size_t count = 0;
+    if (kept > 0) {
+        for (int i = 0; i < kept; ++i) {
+            digits[count++] = i < significant_digits ? mantissa[i] : '0';
+        }
+    }
+    const char first_dropped = kept < 0 ? '0' : (kept < significant_digits ? mantissa[kept] : '0');
+    if (first_dropped >= '5') {
+        std::size_t i = count;
+        while (i > 0 && digits[i - 1] == '9') {
+            digits[--i] = '0';
+        }
+        if (i == 0) {
+            std::memmove(digits + 1, digits, count++);
+            digits[0] = '1';
+        } else {
+            ++digits[i - 1];
+        }
+    }
+    const auto minimum = static_cast<std::size_t>(decimals) + 1;
+    if (count < minimum) {
+        const std::size_t shift = minimum - count;
+        std::memmove(digits + shift, digits, count);
+        std::memset(digits, '0', shift);
+        count = minimum;
+    }
+    return count;
+}
+
+std::size_t format_finite(char* text, double value, int decimals)
+{
+    std::size_t length = 0;
+    if (value < 0) {
+        text[length++] = '-';
+    }
+    char digits[format_capacity];
+    const std::size_t count = units_at_last_place(std::fabs(value), decimals, digits);
+    const std::size_t whole = count - static_cast<std::size_t>(decimals);
+    std::memcpy(text + length, digits, whole);
+    length += whole;
+    if (decimals > 0) {
+        text[length++] = '.';
+        std::memcpy(text + length, digits + whole, static_cast<std::size_t>(decimals));
+        length += static_cast<std::size_t>(decimals);
+    }
+    return length;
+}
+
+}  // namespace
+
+std::size_t format_number(char* out, double value, int decimals)
+{
+    if (std::isnan(value)) {
+        return right_align(out, "nan", 3);
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? right_align(out, "-inf", 4) : right_align(out, "inf", 3);
+    }
+    // A zero of either sign is all zeros, with no sign.
+    char text[format_capacity];
+    const std::size_t length = format_finite(text, value == 0 ? 0.0 : value, decimals);
+    return right_align(out, text, length);
+}
+
+namespace {
+
+std::size_t append_text(char* out, std::size_t at, const char* text)
+{
+    const std::size_t length = std::strlen(text);
+    std::memcpy(out + at, text, length);
+    return at + length;
+}
+
+std::size_t append_line(char* out, std::size_t at, const char* label, double value, int decimals)
+{
+    at = append_text(out, at, label);
+    return at + format_number(out + at, value, decimals);
+}
+
+}  // namespace
+
+std::size_t format_report(char* out)
+{
+    std::size_t at = 0;
+    at = append_line(out, at, "\n                     Reduced pressure    = ", gas_state.reduced_pressure, 6);
+    at = append_line(out, at, "\n                     Reduced temperature = ", gas_state.reduced_temperature, 6);
+    const float z = gas_state.z_factor;
+    if (std::isnan(z)) {
+        at = append_text(out, at, "\n                     Z factor            = none: Tr is outside 1.05 to 3.0");
+        at = append_text(out, at, "\n                     Supercomp.          = none");
+        return append_text(out, at, "\n                     P/Z                 = none");
+    }
+    at = append_line(out, at, "\n                     Z factor            = ", z, 6);
+    const auto inverse = static_cast<double>(1.0L / static_cast<long double>(z));
+    at = append_line(out, at, "\n                     Supercomp.          = ", std::sqrt(inverse), 6);
+    const auto p_over_z = static_cast<double>(static_cast<long double>(gas_state.pressure_psia) / z);
+    return append_line(out, at, "\n                     P/Z                 = ", p_over_z, 0);
+}
+
+void print_report()
+{
+    char report[report_capacity];
+    const std::size_t length = format_report(report);
+    console_write(report, length);
+}

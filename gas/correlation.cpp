@@ -1,0 +1,127 @@
+#include <cmath>
+#include <limits>
+
+#include "gas/gas_state.h"
+#include "gas/steps.h"
+
+namespace {
+
+// Z = (a*Tr + b)*Pr + c*Tr + d, one rule per pressure band and temperature band.
+struct LinearRule {
+    double a;
+    double b;
+    double c;
+    double d;
+};
+
+// Rows are pressure bands A, B, C; columns temperature bands 1 to 4.
+constexpr LinearRule linear_rules[3][4] = {
+    {{1.6643, -2.2114, -0.3647, 1.4385},
+     {0.5222, -0.8511, -0.0364, 1.049},
+     {0.1391, -0.2988, 0.0007, 0.9969},
+     {0.0295, -0.0825, 0.0009, 0.9967}},
+    {{-1.357, 1.4942, 4.6315, -4.7009},
+     {0.1717, -0.3232, 0.5869, 0.1229},
+     {0.0984, -0.2053, 0.0621, 0.858},
+     {0.0211, -0.0527, 0.0127, 0.9549}},
+    {{-0.3278, 0.4752, 1.8223, -1.9036},
+     {-0.2521, 0.3871, 1.6087, -1.6635},
+     {-0.0284, 0.0625, 0.4714, -0.0011},
+     {0.0041, 0.00391, 0.0607, 0.7927}},
+};
+
+// Bounds are doubles; a stored float is widened exactly before it is compared,
+// so the float nearest a bound falls on whichever side it really lies.
+constexpr double pressure_bounds[4] = {0.2, 1.2, 2.8, 5.4};
+constexpr double temperature_bounds[5] = {1.05, 1.2, 1.4, 2.0, 3.0};
+
+bool in_temperature_band(int band, double tr)
+{
+    if (band == 0) {
+        return tr >= temperature_bounds[0] && tr <= temperature_bounds[1];
+    }
+    return tr > temperature_bounds[band] && tr <= temperature_bounds[band + 1];
+}
+
+bool in_pressure_band(int band, double pr)
+{
+    if (band == 0) {
+        return pr >= pressure_bounds[0] && pr <= pressure_bounds[1];
+    }
+    return pr > pressure_bounds[band] && pr <= pressure_bounds[band + 1];
+}
+
+float evaluate_linear_rule(const LinearRule& rule, long double tr, long double pr)
+{
+    long double t = tr * static_cast<long double>(rule.a);
+    t = t + static_cast<long double>(rule.b);
+    t = t * pr;
+    const long double u = tr * static_cast<long double>(rule.c);
+    t = t + u;
+    return store_single(t + static_cast<long double>(rule.d));
+}
+
+float evaluate_power_rule(long double tr, long double pr)
+{
+    const long double base_slope = 3.66;
+    const long double base_intercept = 0.711;
+    const double exponent = -1.4667;
+    const long double numerator = 1.637;
+    const long double divisor_slope = 0.319;
+    const long double divisor_intercept = 0.522;
+    const long double offset = 2.071;
+
+    const auto base = static_cast<double>(tr * base_slope + base_intercept);
+    const double p = std::pow(base, exponent);
+    const long double m = static_cast<long double>(p) * pr;
+    const long double v = numerator / (tr * divisor_slope + divisor_intercept);
+    const long double t = m - v;
+    return store_single(t + offset);
+}
+
+bool apply_linear_rules(double tr, double pr)
+{
+    bool applied = false;
+    for (int pressure_band = 0; pressure_band < 3; ++pressure_band) {
+        if (!in_pressure_band(pressure_band, pr)) {
+            continue;
+        }
+        for (int temperature_band = 0; temperature_band < 4; ++temperature_band) {
+            if (in_temperature_band(temperature_band, tr)) {
+                gas_state.z_factor = evaluate_linear_rule(linear_rules[pressure_band][temperature_band], tr, pr);
+                applied = true;
+            }
+        }
+    }
+    return applied;
+}
+
+bool apply_power_rule(double tr, double pr)
+{
+    if (pr > pressure_bounds[3] && tr >= temperature_bounds[0] && tr <= temperature_bounds[4]) {
+        gas_state.z_factor = evaluate_power_rule(tr, pr);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void compute_z_factor(long double pressure_quotient)
+{
+    const double tr = gas_state.reduced_temperature;
+    const double pr = gas_state.reduced_pressure;
+    bool applied = false;
+
+    // Tested on the quotient before rounding: a quotient just under 0.2 can
+    // store as the float just over it, and then a band-A rule overrides this.
+    if (pressure_quotient < static_cast<long double>(pressure_bounds[0])) {
+        gas_state.z_factor = 1.0F;
+        applied = true;
+    }
+    applied = apply_linear_rules(tr, pr) || applied;
+    applied = apply_power_rule(tr, pr) || applied;
+    if (!applied) {
+        gas_state.z_factor = std::numeric_limits<float>::quiet_NaN();
+    }
+}

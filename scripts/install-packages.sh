@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building or testing needs, if any are
+# missing. Usage: install-packages.sh build|test|bench
+set -u
+build_packages=(cmake g++ make)
+test_packages=(libgtest-dev libvterm-dev libmpfr-dev clang libclang-rt-14-dev valgrind clang-tidy clang-format)
+bench_packages=(libbenchmark-dev strace hyperfine time)
+
+case "${1:-test}" in
+  build) wanted=("${build_packages[@]}") ;;
+  test)  wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
+  bench) wanted=("${build_packages[@]}" "${bench_packages[@]}") ;;
+  *) echo "usage: $0 build|test|bench" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing missing packages: ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+  runner=()
+elif command -v sudo >/dev/null 2>&1; then
+  runner=(sudo)
+else
+  echo "Cannot install ${missing[*]}: not root and no sudo. Install them with apt-get and run again." >&2
+  exit 1
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+if ! "${runner[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; then
+  "${runner[@]}" apt-get update && "${runner[@]}" apt-get install -y --no-install-recommends "${missing[@]}" || {
+    echo "Could not install ${missing[*]} with apt-get. Install them by hand and run again." >&2
+    exit 1
+  }
+fi
