@@ -1,0 +1,203 @@
+// The calculation against the published figures: reduced conditions, the
+// choice of rule at every bound, and the Z of every rule.
+#include <cmath>
+#include <gtest/gtest.h>
+
+#include "gas/gas_state.h"
+#include "gas/steps.h"
+
+namespace {
+
+constexpr float gravity_065 = 0.65F;
+
+void run_case(float temperature, float pressure, float gravity = gravity_065)
+{
+    gas_state.temperature_f = temperature;
+    gas_state.pressure_psia = pressure;
+    gas_state.gravity = gravity;
+    compute_gas_state();
+}
+
+class GasCase : public ::testing::Test {
+protected:
+    void SetUp() override { gas_state = GasState{}; }
+};
+
+TEST_F(GasCase, WorkedExampleGivesThePublishedFigures)
+{
+    run_case(100, 1000);
+    EXPECT_FLOAT_EQ(gas_state.reduced_pressure, 1.492327F);
+    EXPECT_FLOAT_EQ(gas_state.reduced_temperature, 1.496426F);
+    EXPECT_FLOAT_EQ(gas_state.z_factor, 0.864296F);
+}
+
+TEST_F(GasCase, ZeroGravityUsesTheInterceptsAlone)
+{
+    run_case(100, 1000, 0.0F);
+    EXPECT_NEAR(gas_state.reduced_temperature, 3.5432, 0.00005);
+    EXPECT_NEAR(gas_state.reduced_pressure, 1.4893, 0.00005);
+    EXPECT_EQ(gas_state.reduced_temperature, store_single(560.0L / static_cast<long double>(158.051)));
+    EXPECT_EQ(gas_state.reduced_pressure, store_single(1000.0L / static_cast<long double>(671.468)));
+}
+
+TEST_F(GasCase, AbsoluteZeroAndZeroPressureGiveExactZeros)
+{
+    run_case(-460, 0);
+    EXPECT_EQ(gas_state.reduced_temperature, 0.0F);
+    EXPECT_EQ(gas_state.reduced_pressure, 0.0F);
+    EXPECT_EQ(gas_state.z_factor, 1.0F);
+}
+
+struct ReducedCase {
+    float input;
+    double expected;
+};
+
+TEST_F(GasCase, ReducedTemperatureDependsOnTemperatureAlone)
+{
+    const ReducedCase cases[] = {{-40, 1.1223}, {30, 1.3094}, {100, 1.4964}, {170, 1.6835}, {460, 2.4584}};
+    for (const auto& c : cases) {
+        run_case(c.input, 1000);
+        EXPECT_NEAR(gas_state.reduced_temperature, c.expected, 0.00005) << c.input << " deg F";
+    }
+}
+
+TEST_F(GasCase, ReducedPressureDependsOnPressureAlone)
+{
+    const ReducedCase cases[] = {{100, 0.1492},  {500, 0.7462},   {1000, 1.4923},    {1300, 1.9400},
+                                 {2700, 4.0293}, {6000, 8.9540}, {12000, 17.9079}, {-500, -0.7462}};
+    for (const auto& c : cases) {
+        run_case(100, c.input);
+        EXPECT_NEAR(gas_state.reduced_pressure, c.expected, 0.00005) << c.input << " psia";
+    }
+}
+
+// Inputs that land the stored values on the floats nearest the bounds.
+TEST_F(GasCase, StoredValuesLandOnTheFloatsNearestTheBounds)
+{
+    const struct {
+        float temperature;
+        float pressure;
+        float tr;
+        float pr;
+    } cases[] = {
+        {288.45F, 1300, 2.0F, 0},         {662.675F, 1300, 3.0F, 0},     {-10.93F, 1300, 1.2F, 0},
+        {63.915F, 1300, 1.4F, 0},         {-67.06376F, 1300, 1.05F, 0},  {170, 804.1131F, 0, 1.2F},
+        {170, 1876.2638F, 0, 2.8F},       {170, 3618.509F, 0, 5.4F},     {170, 134.01884F, 0, 0.2F},
+    };
+    for (const auto& c : cases) {
+        run_case(c.temperature, c.pressure);
+        if (c.tr != 0) {
+            EXPECT_EQ(gas_state.reduced_temperature, c.tr) << c.temperature << " deg F";
+        }
+        if (c.pr != 0) {
+            EXPECT_EQ(gas_state.reduced_pressure, c.pr) << c.pressure << " psia";
+        }
+    }
+}
+
+TEST_F(GasCase, QuotientJustBelowPointTwoStoresJustAboveIt)
+{
+    gas_state = {170, 134.01884F, gravity_065, 0, 0, 0};
+    const long double q = compute_reduced_conditions();
+    EXPECT_LT(q, 0.2L);
+    EXPECT_NEAR(static_cast<double>(q), 0.19999999924, 5e-12);
+    EXPECT_GT(static_cast<double>(gas_state.reduced_pressure), 0.2);
+}
+
+struct ZCase {
+    float temperature;
+    float pressure;
+    double z;
+};
+
+// The grid of temperatures and pressures: every linear rule, the power rule
+// and the low-pressure rule.
+TEST_F(GasCase, GridOfTemperaturesAndPressures)
+{
+    const ZCase cases[] = {
+        {-40, 100, 1},       {-40, 500, 0.7729},  {-40, 1300, 0.4413},  {-40, 2700, 0.5740},
+        {-40, 6000, 1.1028}, {-40, 12000, 1.9948}, {30, 100, 1},         {30, 500, 0.8765},
+        {30, 1300, 0.7005},  {30, 2700, 0.6726},  {30, 6000, 1.0630},   {30, 12000, 1.7971},
+        {170, 100, 1},       {170, 500, 0.9499},  {170, 1300, 0.8856},  {170, 2700, 0.8517},
+        {170, 6000, 1.0552}, {170, 12000, 1.5851}, {460, 100, 1},        {460, 500, 0.9915},
+        {460, 1300, 0.9845}, {460, 2700, 0.9983}, {460, 6000, 1.1370},  {460, 12000, 1.4563},
+        {100, 1000, 0.8643}, {170, 100000, 9.3574},
+    };
+    for (const auto& c : cases) {
+        run_case(c.temperature, c.pressure);
+        EXPECT_NEAR(gas_state.z_factor, c.z, 0.00005) << c.temperature << " deg F, " << c.pressure << " psia";
+    }
+}
+
+TEST_F(GasCase, BoundsFallOnTheSideTheirFloatLies)
+{
+    const ZCase cases[] = {
+        {170, 804.1131F, 0.9150},   // Pr just above 1.2: band B, B3
+        {170, 1876.2638F, 0.8515},  // Pr just below 2.8: still band B
+        {170, 3618.509F, 0.8448},   // Pr just above 5.4: power rule
+        {-10.93F, 1300, 0.5999},    // Tr just above 1.2: B2
+        {63.915F, 1300, 0.7839},    // Tr just below 1.4: B2
+        {288.45F, 1300, 0.9657},    // Tr = 2 exactly: B3
+        {662.675F, 1300, 1.0136},   // Tr = 3 exactly: B4
+        {662.675F, 6000, 1.2073},   // Tr = 3 exactly: inside the power rule's range
+        {170, 134.01884F, 0.9852},  // q below 0.2 sets 1, then A3 overrides it
+        {-100, 134.01884F, 1},      // ... unless Tr is outside every band
+        {-100, 50, 1},              // the low-pressure rule ignores Tr
+        {100, -500, 1},
+    };
+    for (const auto& c : cases) {
+        run_case(c.temperature, c.pressure);
+        EXPECT_NEAR(gas_state.z_factor, c.z, 0.00005) << c.temperature << " deg F, " << c.pressure << " psia";
+    }
+}
+
+// No rule applies: Z is marked as having no value, never left from the case before.
+TEST_F(GasCase, NoRuleMarksZAsHavingNoValue)
+{
+    const ZCase outside[] = {{-100, 1000, 0}, {800, 1000, 0}, {-67.06376F, 1300, 0}, {-100, 6000, 0}};
+    for (const auto& c : outside) {
+        run_case(100, 1000);
+        ASSERT_FLOAT_EQ(gas_state.z_factor, 0.864296F);
+        run_case(c.temperature, c.pressure);
+        EXPECT_TRUE(std::isnan(gas_state.z_factor)) << c.temperature << " deg F, " << c.pressure << " psia";
+    }
+    gas_state = GasState{};
+    run_case(-100, 1000);
+    EXPECT_TRUE(std::isnan(gas_state.z_factor)) << "first case of a run";
+    run_case(170, 500);
+    EXPECT_NEAR(gas_state.z_factor, 0.9499, 0.00005) << "a later case reports its own Z";
+}
+
+TEST_F(GasCase, InfiniteInputsAreCarriedWithoutTrapping)
+{
+    const float inf = INFINITY;
+    run_case(100, 1000, inf);
+    EXPECT_EQ(gas_state.reduced_temperature, 0.0F);
+    EXPECT_EQ(gas_state.reduced_pressure, 0.0F);
+    EXPECT_TRUE(std::signbit(gas_state.reduced_pressure));
+    EXPECT_EQ(gas_state.z_factor, 1.0F);
+
+    run_case(170, inf);
+    EXPECT_EQ(gas_state.reduced_pressure, inf);
+    EXPECT_EQ(gas_state.z_factor, inf);
+
+    run_case(inf, inf, inf);
+    EXPECT_TRUE(std::isnan(gas_state.reduced_temperature));
+    EXPECT_EQ(gas_state.z_factor, 1.0F);
+}
+
+TEST(StoreSingle, RoundsToNearestAndOverflowsToInfinity)
+{
+    EXPECT_EQ(store_single(0.65L), 0.65F);
+    EXPECT_EQ(store_single(1e39L), INFINITY);
+    EXPECT_EQ(store_single(-1e39L), -INFINITY);
+    EXPECT_EQ(store_single(1e-50L), 0.0F);
+    const long double max = FLT_MAX;
+    EXPECT_EQ(store_single(max + 0x1p102L), FLT_MAX) << "below the halfway point";
+    EXPECT_EQ(store_single(max + 0x1p103L), INFINITY) << "the tie goes to the even side";
+    EXPECT_EQ(store_single(-(max + 0x1p102L)), -FLT_MAX);
+    EXPECT_TRUE(std::isnan(store_single(NAN)));
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// Report formatting: two-step rounding, signs, widths, and the five lines.
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "dialogue/report.h"
+#include "gas/gas_state.h"
+
+namespace {
+
+std::string formatted(double value, int decimals)
+{
+    char out[format_capacity];
+    return {out, format_number(out, value, decimals)};
+}
+
+std::string report()
+{
+    char out[report_capacity];
+    return {out, format_report(out)};
+}
+
+struct FormatCase {
+    double value;
+    int decimals;
+    const char* text;
+};
+
+TEST(FormatNumber, TheFormatTable)
+{
+    const FormatCase cases[] = {
+        {1, 6, "1.000000"},       {0.2454, 6, "0.245400"},   {0.0, 6, "0.000000"},     {-0.0, 6, "0.000000"},
+        {-0.0000001, 6, "-0.000000"}, {0.0, 0, "    0"},      {-0.0, 0, "    0"},       {100.5, 0, "  101"},
+        {2.5, 0, "    3"},        {-2.5, 0, "   -3"},        {1234.4, 0, " 1234"},     {99999.5, 0, "100000"},
+        {123456, 0, "123456"},    {900, 0, "  900"},        {99.5, 0, "  100"},       {-0.4, 0, "   -0"},
+        {0.5, 0, "    1"},        {0.49, 0, "    0"},       {9.9999995, 6, "10.000000"}, {-1.0000005, 6, "-1.000001"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(formatted(c.value, c.decimals), c.text) << c.value;
+    }
+}
+
+// The first rounding is to 16 significant digits: 0.1234565 is stored as
+// 0.12345649999999999..., which those 16 digits turn into ...6500, and the
+// second rounding takes that half upwards. One rounding would give 0.123456.
+TEST(FormatNumber, RoundsTwiceThroughSixteenDigits)
+{
+    ASSERT_LT(0.1234565, 0.12345650000000000L);
+    EXPECT_EQ(formatted(0.1234565, 6), "0.123457");
+    EXPECT_EQ(formatted(1.0000004999999999, 6), "1.000000");
+    EXPECT_EQ(formatted(1e20, 0), "100000000000000000000");
+    EXPECT_EQ(formatted(123456789012345678.0, 0), "123456789012345700");
+    EXPECT_EQ(formatted(3.4028234663852886e38, 6).size(), 39U + 7U);
+}
+
+TEST(FormatNumber, InfinitiesAndNanAreSpelledOutRightAligned)
+{
+    EXPECT_EQ(formatted(INFINITY, 6), "  inf");
+    EXPECT_EQ(formatted(-INFINITY, 6), " -inf");
+    EXPECT_EQ(formatted(NAN, 0), "  nan");
+    EXPECT_EQ(formatted(-NAN, 6), "  nan");
+}
+
+TEST(Report, WorkedExample)
+{
+    gas_state = {100, 1000, 0.65F, 0, 0, 0};
+    compute_gas_state();
+    EXPECT_EQ(report(),
+              "\n                     Reduced pressure    = 1.492327"
+              "\n                     Reduced temperature = 1.496426"
+              "\n                     Z factor            = 0.864296"
+              "\n                     Supercomp.          = 1.075644"
+              "\n                     P/Z                 =  1157");
+}
+
+TEST(Report, NoRuleSaysZHasNoValue)
+{
+    gas_state = {100, 1000, 0.65F, 0, 0, 0};
+    compute_gas_state();
+    gas_state.temperature_f = -100;
+    compute_gas_state();
+    EXPECT_EQ(report(),
+              "\n                     Reduced pressure    = 1.492327"
+              "\n                     Reduced temperature = 0.961990"
+              "\n                     Z factor            = none: Tr is outside 1.05 to 3.0"
+              "\n                     Supercomp.          = none"
+              "\n                     P/Z                 = none");
+}
+
+TEST(Report, EmptyPressureAndNegativeZero)
+{
+    gas_state = {100, 0, 0.65F, 0, 0, 0};
+    compute_gas_state();
+    EXPECT_EQ(report(),
+              "\n                     Reduced pressure    = 0.000000"
+              "\n                     Reduced temperature = 1.496426"
+              "\n                     Z factor            = 1.000000"
+              "\n                     Supercomp.          = 1.000000"
+              "\n                     P/Z                 =     0");
+    gas_state = {100, 0, 5, 0, 0, 0};
+    compute_gas_state();
+    ASSERT_TRUE(std::signbit(gas_state.reduced_pressure));
+    EXPECT_NE(report().find("Reduced pressure    = 0.000000\n"), std::string::npos);
+}
+
+TEST(Report, ExactHalfOfPOverZRoundsUp)
+{
+    gas_state = {100, 100.5F, 0.65F, 0, 0, 0};
+    compute_gas_state();
+    ASSERT_EQ(gas_state.z_factor, 1.0F);
+    EXPECT_NE(report().find("P/Z                 =   101"), std::string::npos);
+}
+
+TEST(Report, InfinitePressureCarriesThrough)
+{
+    gas_state = {170, INFINITY, 0.65F, 0, 0, 0};
+    compute_gas_state();
+    EXPECT_EQ(report(),
+              "\n                     Reduced pressure    =   inf"
+              "\n                     Reduced temperature = 1.683473"
+              "\n                     Z factor            =   inf"
+              "\n                     Supercomp.          = 0.000000"
+              "\n                     P/Z                 =   nan");
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// The built program end to end, through pipes: exact transcripts and exit status.
+#include <gtest/gtest.h>
+#include <string>
+
+#include "run_program.h"
+
+namespace {
+
+const std::string binary = VELDRAN_BINARY;
+
+const std::string first_prompt = "\n\n    Enter Any key ";
+const std::string page = "\n\n\n\n\nEnter a zero to exit \nEnter temperature of gas in deg F   ";
+const std::string pressure_prompt = "Enter pressure of gas in psia       ";
+const std::string gravity_prompt = "Enter specific gravity of gas       ";
+const std::string continue_prompt = "\n\nEnter any key to continue ";
+
+const std::string worked_report = "\n                     Reduced pressure    = 1.492327"
+                                  "\n                     Reduced temperature = 1.496426"
+                                  "\n                     Z factor            = 0.864296"
+                                  "\n                     Supercomp.          = 1.075644"
+                                  "\n                     P/Z                 =  1157";
+
+// One case page as a pipe shows it: answers echoed with their newline.
+std::string case_page(const std::string& t, const std::string& p, const std::string& g, const std::string& report)
+{
+    return page + t + "\n" + pressure_prompt + p + "\n" + gravity_prompt + g + "\n" + report + continue_prompt;
+}
+
+ProgramRun run(const std::string& input, bool as_file = false)
+{
+    return run_program(binary, input, as_file);
+}
+
+void expect_clean_exit(const ProgramRun& r)
+{
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.errors, "") << "nothing goes to standard error";
+}
+
+TEST(Transcript, WorkedExampleThenZero)
+{
+    for (const bool as_file : {false, true}) {
+        const ProgramRun r = run("\n100\n1000\n0.65\n\n0\n", as_file);
+        expect_clean_exit(r);
+        EXPECT_EQ(r.output, first_prompt + case_page("100", "1000", "0.65", worked_report) + page + "0\n");
+    }
+}
+
+TEST(Transcript, EveryZeroSpellingEndsTheProgramAtOnce)
+{
+    for (const std::string answer : {"0", "0.0", "000", "-0", "+0", ".0", "0e5", "0D0", "", "   ", "abc"}) {
+        const ProgramRun r = run("k" + answer + "\n100\n1000\n");
+        expect_clean_exit(r);
+        EXPECT_EQ(r.output, first_prompt + page + answer + "\n") << '"' << answer << '"';
+    }
+}
+
+TEST(Transcript, EndOfInputAtEachQuestion)
+{
+    struct Case {
+        const char* input;
+        std::string output;
+    };
+    const std::string zero_report = "\n                     Reduced pressure    = 0.000000"
+                                    "\n                     Reduced temperature = 1.496426"
+                                    "\n                     Z factor            = 1.000000"
+                                    "\n                     Supercomp.          = 1.000000"
+                                    "\n                     P/Z                 =     0";
+    const Case cases[] = {
+        {"", first_prompt + page},
+        {"\n", first_prompt + page},
+        {"\n100\n", first_prompt + page + "100\n" + pressure_prompt + gravity_prompt + zero_report +
+                        continue_prompt + page},
+        // A line cut short by the end of input is still an answer.
+        {"\n100\n1000\n0.6", first_prompt + case_page("100", "1000", "0.6", "") + page},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun r = run(c.input);
+        expect_clean_exit(r);
+        if (std::string(c.input) == "\n100\n1000\n0.6") {
+            EXPECT_EQ(r.output.substr(0, first_prompt.size() + page.size()), first_prompt + page);
+            EXPECT_NE(r.output.find(gravity_prompt + "0.6\n\n                     Reduced pressure    = 1.4"),
+                      std::string::npos);
+            EXPECT_EQ(r.output.substr(r.output.size() - page.size()), page);
+        } else {
+            EXPECT_EQ(r.output, c.output) << '"' << c.input << '"';
+        }
+    }
+}
+
+TEST(Transcript, CtrlZEndsTheInputForGood)
+{
+    // The answer before the Ctrl-Z byte still counts; nothing after it is read.
+    const ProgramRun r = run("\n100\n1000\n0.65\x1a\n\n200\n2000\n0.7\n");
+    expect_clean_exit(r);
+    EXPECT_EQ(r.output, first_prompt + case_page("100", "1000", "0.65", worked_report) + page);
+
+    const ProgramRun at_key = run("\x1a\n100\n");
+    expect_clean_exit(at_key);
+    EXPECT_EQ(at_key.output, first_prompt + page);
+}
+
+TEST(Transcript, CrLfInputCountsAsOneKeyAndOneLine)
+{
+    const ProgramRun r = run("\r\n100\r\n1000\r\n0.65\r\n\r\n0\r\n");
+    expect_clean_exit(r);
+    EXPECT_EQ(r.output, first_prompt + case_page("100", "1000", "0.65", worked_report) + page + "0\n");
+}
+
+TEST(Transcript, AnyCharacterClosesAKeyWait)
+{
+    const ProgramRun r = run(" 100\n1000\n0.65\nx0\n");
+    expect_clean_exit(r);
+    EXPECT_EQ(r.output, first_prompt + case_page("100", "1000", "0.65", worked_report) + page + "0\n");
+}
+
+TEST(Transcript, StaleZIsNeverReported)
+{
+    const std::string none_lines = "\n                     Z factor            = none: Tr is outside 1.05 to 3.0"
+                                   "\n                     Supercomp.          = none"
+                                   "\n                     P/Z                 = none";
+    const std::string cold_report = "\n                     Reduced pressure    = 1.492327"
+                                    "\n                     Reduced temperature = 0.961990" + none_lines;
+    // First case of the run, then after a case that had a Z of its own, then a normal case.
+    const ProgramRun r = run("\n-100\n1000\n0.65\n\n100\n1000\n0.65\n\n-100\n1000\n0.65\n\n100\n1000\n0.65\n\n0\n");
+    expect_clean_exit(r);
+    EXPECT_EQ(r.output, first_prompt + case_page("-100", "1000", "0.65", cold_report) +
+                            case_page("100", "1000", "0.65", worked_report) +
+                            case_page("-100", "1000", "0.65", cold_report) +
+                            case_page("100", "1000", "0.65", worked_report) + page + "0\n");
+}
+
+TEST(Transcript, OutOfRangeFirstCasePrintsInfAndNan)
+{
+    const ProgramRun r = run("\n170\n1e39\n0.65\n\n0\n");
+    expect_clean_exit(r);
+    const std::string report = "\n                     Reduced pressure    =   inf"
+                               "\n                     Reduced temperature = 1.683473"
+                               "\n                     Z factor            =   inf"
+                               "\n                     Supercomp.          = 0.000000"
+                               "\n                     P/Z                 =   nan";
+    EXPECT_EQ(r.output, first_prompt + case_page("170", "1e39", "0.65", report) + page + "0\n");
+}
+
+TEST(Transcript, LongAnswerIsOneLineReadWhole)
+{
+    // 10,000 characters: the value is taken from the start, the rest is one answer.
+    const std::string long_temperature = "100" + std::string(9997, 'x');
+    const std::string long_pressure = "1000." + std::string(9995, '0');
+    const ProgramRun r = run("\n" + long_temperature + "\n" + long_pressure + "\n0.65\n\n0.000000000001\n");
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.output.substr(0, first_prompt.size() + case_page(long_temperature, long_pressure, "0.65",
+                                                                   worked_report).size()),
+              first_prompt + case_page(long_temperature, long_pressure, "0.65", worked_report));
+    // 1e-12 is not zero: the case goes on to the pressure question.
+    EXPECT_NE(r.output.find(page + "0.000000000001\n" + pressure_prompt), std::string::npos);
+}
+
+TEST(Transcript, TinyTemperatureRunsACaseAtZeroDegrees)
+{
+    const ProgramRun r = run("\n1e-50\n1000\n0.65\n\n0\n");
+    expect_clean_exit(r);
+    EXPECT_NE(r.output.find("Reduced temperature = 1.229207"), std::string::npos) << r.output;
+}
+
+}  // namespace
