@@ -100,6 +100,7 @@ bool feed_exponent(NumberScan& scan, unsigned char c)
 {
     if (is_digit(c)) {
         scan.stage = Stage::exponent_digits;
+        scan.has_exponent = true;
         add_exponent_digit(scan, c);
         return true;
     }
@@ -128,6 +129,7 @@ void scan_start(NumberScan& scan)
     scan.has_number = false;
     scan.dropped_nonzero = false;
     scan.exponent_negative = false;
+    scan.has_exponent = false;
     scan.digit_count = 0;
     scan.point_position = 0;
     scan.exponent = 0;
@@ -165,9 +167,8 @@ double scan_value(const NumberScan& scan)
     if (!scan.has_number || scan.digit_count == 0) {
         return 0.0;
     }
-    const std::int64_t exponent = scan.stage == Stage::exponent_digits
-                                      ? (scan.exponent_negative ? -scan.exponent : scan.exponent)
-                                      : 0;
+    const std::int64_t exponent =
+        scan.has_exponent ? (scan.exponent_negative ? -scan.exponent : scan.exponent) : 0;
     const std::int64_t decimal_exponent = scan.point_position + exponent;
     // Far beyond either end of the double range the answer is known without
     // converting, and the text below stays short.

@@ -20,6 +20,7 @@ struct NumberScan {
     bool has_number = false;
     bool dropped_nonzero = false;
     bool exponent_negative = false;
+    bool has_exponent = false;  // the exponent counts only once a digit follows its letter
     int digit_count = 0;
     std::int64_t point_position = 0;  // value = 0.digits x 10^point_position
     std::int64_t exponent = 0;

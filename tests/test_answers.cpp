@@ -1,5 +1,6 @@
 // The answer grammar: what counts as a number at the start of a line.
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -57,8 +58,9 @@ TEST(TextToNumber, LongDigitStringsRoundCorrectly)
     EXPECT_EQ(text_to_number(halfway.c_str()), 9007199254740992.0);
     const std::string just_above = halfway + "." + std::string(2000, '0') + "1";
     EXPECT_EQ(text_to_number(just_above.c_str()), 9007199254740994.0);
-    const std::string many_digits = std::string(400, '1');
-    EXPECT_EQ(text_to_number(many_digits.c_str()), std::stod(many_digits));
+    const std::string many_digits = std::string(300, '7') + "." + std::string(500, '3');
+    EXPECT_EQ(text_to_number(many_digits.c_str()), std::strtod(many_digits.c_str(), nullptr));
+    EXPECT_EQ(text_to_number(std::string(400, '1').c_str()), INFINITY);
     const std::string tiny = "0." + std::string(5000, '0') + "1";
     EXPECT_EQ(text_to_number(tiny.c_str()), 0.0);
     const std::string leading_zeros = std::string(10000, '0') + "42";

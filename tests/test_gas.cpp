@@ -182,9 +182,13 @@ TEST_F(GasCase, InfiniteInputsAreCarriedWithoutTrapping)
     EXPECT_EQ(gas_state.reduced_pressure, inf);
     EXPECT_EQ(gas_state.z_factor, inf);
 
-    run_case(inf, inf, inf);
+    // Infinity over infinity is an invalid operation: a NaN, quietly carried.
+    run_case(inf, 1000, inf);
     EXPECT_TRUE(std::isnan(gas_state.reduced_temperature));
     EXPECT_EQ(gas_state.z_factor, 1.0F);
+    run_case(inf, inf, inf);
+    EXPECT_TRUE(std::isnan(gas_state.reduced_pressure));
+    EXPECT_TRUE(std::isnan(gas_state.z_factor));
 }
 
 TEST(StoreSingle, RoundsToNearestAndOverflowsToInfinity)

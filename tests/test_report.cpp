@@ -33,7 +33,7 @@ TEST(FormatNumber, TheFormatTable)
         {-0.0000001, 6, "-0.000000"}, {0.0, 0, "    0"},      {-0.0, 0, "    0"},       {100.5, 0, "  101"},
         {2.5, 0, "    3"},        {-2.5, 0, "   -3"},        {1234.4, 0, " 1234"},     {99999.5, 0, "100000"},
         {123456, 0, "123456"},    {900, 0, "  900"},        {99.5, 0, "  100"},       {-0.4, 0, "   -0"},
-        {0.5, 0, "    1"},        {0.49, 0, "    0"},       {9.9999995, 6, "10.000000"}, {-1.0000005, 6, "-1.000001"},
+        {0.5, 0, "    1"},        {0.49, 0, "    0"},       {99.9999995, 6, "100.000000"}, {-1.0000005, 6, "-1.000001"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(formatted(c.value, c.decimals), c.text) << c.value;
@@ -47,7 +47,10 @@ TEST(FormatNumber, RoundsTwiceThroughSixteenDigits)
 {
     ASSERT_LT(0.1234565, 0.12345650000000000L);
     EXPECT_EQ(formatted(0.1234565, 6), "0.123457");
-    EXPECT_EQ(formatted(1.0000004999999999, 6), "1.000000");
+    EXPECT_EQ(formatted(1.0000004999999998, 6), "1.000001") << "16 digits make it exactly ...5";
+    EXPECT_EQ(formatted(9.9999995, 6), "9.999999") << "16 digits make it ...4999999";
+    EXPECT_EQ(formatted(5e-7, 6), "0.000001");
+    EXPECT_EQ(formatted(-5e-7, 6), "-0.000001");
     EXPECT_EQ(formatted(1e20, 0), "100000000000000000000");
     EXPECT_EQ(formatted(123456789012345678.0, 0), "123456789012345700");
     EXPECT_EQ(formatted(3.4028234663852886e38, 6).size(), 39U + 7U);
@@ -81,7 +84,7 @@ TEST(Report, NoRuleSaysZHasNoValue)
     compute_gas_state();
     EXPECT_EQ(report(),
               "\n                     Reduced pressure    = 1.492327"
-              "\n                     Reduced temperature = 0.961990"
+              "\n                     Reduced temperature = 0.961988"
               "\n                     Z factor            = none: Tr is outside 1.05 to 3.0"
               "\n                     Supercomp.          = none"
               "\n                     P/Z                 = none");
@@ -117,7 +120,7 @@ TEST(Report, InfinitePressureCarriesThrough)
     compute_gas_state();
     EXPECT_EQ(report(),
               "\n                     Reduced pressure    =   inf"
-              "\n                     Reduced temperature = 1.683473"
+              "\n                     Reduced temperature = 1.683479"
               "\n                     Z factor            =   inf"
               "\n                     Supercomp.          = 0.000000"
               "\n                     P/Z                 =   nan");

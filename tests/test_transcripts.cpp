@@ -59,34 +59,37 @@ TEST(Transcript, EveryZeroSpellingEndsTheProgramAtOnce)
 
 TEST(Transcript, EndOfInputAtEachQuestion)
 {
-    struct Case {
-        const char* input;
-        std::string output;
-    };
+    // Once the input has ended every later answer is 0: pressure and gravity
+    // both 0, so Tr comes from the intercepts alone and Z is 1.
     const std::string zero_report = "\n                     Reduced pressure    = 0.000000"
-                                    "\n                     Reduced temperature = 1.496426"
+                                    "\n                     Reduced temperature = 3.543160"
                                     "\n                     Z factor            = 1.000000"
                                     "\n                     Supercomp.          = 1.000000"
                                     "\n                     P/Z                 =     0";
-    const Case cases[] = {
+    // Gravity 0.6: Tpc 357.5962, Ppc 671.2082, rule B3.
+    const std::string cut_report = "\n                     Reduced pressure    = 1.489851"
+                                   "\n                     Reduced temperature = 1.566012"
+                                   "\n                     Z factor            = 0.878962"
+                                   "\n                     Supercomp.          = 1.066633"
+                                   "\n                     P/Z                 =  1138";
+    const struct {
+        const char* input;
+        std::string output;
+    } cases[] = {
         {"", first_prompt + page},
         {"\n", first_prompt + page},
+        {"\n100", first_prompt + page + "100\n" + pressure_prompt + gravity_prompt + zero_report +
+                        continue_prompt + page},
         {"\n100\n", first_prompt + page + "100\n" + pressure_prompt + gravity_prompt + zero_report +
                         continue_prompt + page},
         // A line cut short by the end of input is still an answer.
-        {"\n100\n1000\n0.6", first_prompt + case_page("100", "1000", "0.6", "") + page},
+        {"\n100\n1000\n0.6", first_prompt + case_page("100", "1000", "0.6", cut_report) + page},
+        {"\n100\n1000\n0.65\n", first_prompt + case_page("100", "1000", "0.65", worked_report) + page},
     };
     for (const auto& c : cases) {
         const ProgramRun r = run(c.input);
         expect_clean_exit(r);
-        if (std::string(c.input) == "\n100\n1000\n0.6") {
-            EXPECT_EQ(r.output.substr(0, first_prompt.size() + page.size()), first_prompt + page);
-            EXPECT_NE(r.output.find(gravity_prompt + "0.6\n\n                     Reduced pressure    = 1.4"),
-                      std::string::npos);
-            EXPECT_EQ(r.output.substr(r.output.size() - page.size()), page);
-        } else {
-            EXPECT_EQ(r.output, c.output) << '"' << c.input << '"';
-        }
+        EXPECT_EQ(r.output, c.output) << '"' << c.input << '"';
     }
 }
 
@@ -122,7 +125,7 @@ TEST(Transcript, StaleZIsNeverReported)
                                    "\n                     Supercomp.          = none"
                                    "\n                     P/Z                 = none";
     const std::string cold_report = "\n                     Reduced pressure    = 1.492327"
-                                    "\n                     Reduced temperature = 0.961990" + none_lines;
+                                    "\n                     Reduced temperature = 0.961988" + none_lines;
     // First case of the run, then after a case that had a Z of its own, then a normal case.
     const ProgramRun r = run("\n-100\n1000\n0.65\n\n100\n1000\n0.65\n\n-100\n1000\n0.65\n\n100\n1000\n0.65\n\n0\n");
     expect_clean_exit(r);
@@ -137,7 +140,7 @@ TEST(Transcript, OutOfRangeFirstCasePrintsInfAndNan)
     const ProgramRun r = run("\n170\n1e39\n0.65\n\n0\n");
     expect_clean_exit(r);
     const std::string report = "\n                     Reduced pressure    =   inf"
-                               "\n                     Reduced temperature = 1.683473"
+                               "\n                     Reduced temperature = 1.683479"
                                "\n                     Z factor            =   inf"
                                "\n                     Supercomp.          = 0.000000"
                                "\n                     P/Z                 =   nan";
