@@ -1,9 +1,10 @@
 #include "dialogue/report.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "dialogue/console.h"
 #include "gas/gas_state.h"
@@ -31,7 +32,14 @@ std::size_t units_at_last_place(double magnitude, int decimals, char* digits)
     char mantissa[significant_digits];
     mantissa[0] = scientific[0];
     std::memcpy(mantissa + 1, scientific + 2, significant_digits - 1);
-    const int exponent = std::atoi(scientific + significant_digits + 2);
+    // "%.15e" always writes d.ddddddddddddddde, a sign and at least two digits.
+    const char* exponent_text = scientific + significant_digits + 2;
+    const bool exponent_negative = *exponent_text == '-';
+    int exponent = 0;
+    std::from_chars(exponent_text + 1, scientific + std::strlen(scientific), exponent);
+    if (exponent_negative) {
+        exponent = -exponent;
+    }
 
     // Digit i of the mantissa has weight 10^(exponent - i); keep the ones
     // down to 10^-decimals, and round on the first one dropped.
@@ -102,14 +110,12 @@ std::size_t format_number(char* out, double value, int decimals)
 
 namespace {
 
-std::size_t append_text(char* out, std::size_t at, const char* text)
+std::size_t append_text(char* out, std::size_t at, std::string_view text)
 {
-    const std::size_t length = std::strlen(text);
-    std::memcpy(out + at, text, length);
-    return at + length;
+    return at + text.copy(out + at, text.size());
 }
 
-std::size_t append_line(char* out, std::size_t at, const char* label, double value, int decimals)
+std::size_t append_line(char* out, std::size_t at, std::string_view label, double value, int decimals)
 {
     at = append_text(out, at, label);
     return at + format_number(out + at, value, decimals);
