@@ -18,12 +18,12 @@ packages:
 test: packages test-plain test-sanitized
 
 test-plain:
-	cmake -S . -B $(BUILD)
+	cmake -S . -B $(BUILD) -DVELDRAN_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-sanitized:
-	cmake -S . -B $(ASAN_BUILD) -DVELDRAN_SANITIZE=ON
+	cmake -S . -B $(ASAN_BUILD) -DVELDRAN_SANITIZE=ON -DVELDRAN_TESTS=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
