@@ -27,8 +27,13 @@ std::size_t right_align(char* out, const char* text, std::size_t length)
 // significant first, with at least decimals + 1 digits (leading zeros added).
 std::size_t units_at_last_place(double magnitude, int decimals, char* digits)
 {
+    // to_chars writes what "%.15e" writes, digit for digit, at a fraction of
+    // printf's cost: the report's fields are most of the time of a batch run.
     char scientific[40];
-    std::snprintf(scientific, sizeof scientific, "%.*e", significant_digits - 1, magnitude);
+    const char* scientific_end =
+        std::to_chars(scientific, scientific + sizeof scientific, magnitude, std::chars_format::scientific,
+                      significant_digits - 1)
+            .ptr;
     char mantissa[significant_digits];
     mantissa[0] = scientific[0];
     std::memcpy(mantissa + 1, scientific + 2, significant_digits - 1);
@@ -36,7 +41,7 @@ std::size_t units_at_last_place(double magnitude, int decimals, char* digits)
     const char* exponent_text = scientific + significant_digits + 2;
     const bool exponent_negative = *exponent_text == '-';
     int exponent = 0;
-    std::from_chars(exponent_text + 1, scientific + std::strlen(scientific), exponent);
+    std::from_chars(exponent_text + 1, scientific_end, exponent);
     if (exponent_negative) {
         exponent = -exponent;
     }
