@@ -1,0 +1,68 @@
+#include "screens/opening_screens.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "dialogue/console.h"
+#include "dialogue/screen.h"
+#include "screens/opening_texts.h"
+
+namespace {
+
+template <std::size_t line_count>
+void print_paragraph(const char* const (&lines)[line_count])
+{
+    for (const char* line : lines) {
+        console_print(line);
+    }
+}
+
+void show_logo_page()
+{
+    new_page();  // the logo starts on row 4
+    for (const char* row : logo_rows) {
+        console_print(row);
+    }
+    console_print("\n\n");
+    console_print(logo_caption);  // row 12
+    console_print("\n");
+    console_print(logo_notice);  // row 15
+    console_print("\n");
+    console_print("\n\n");
+    console_print(logo_prompt);  // row 19; the cursor waits at column 19
+    wait_key();
+}
+
+// No new_page here: the title belongs on the top row.
+void show_title_page()
+{
+    clear_and_home();
+    print_centered(title);
+    console_print("\n\n\n");
+    console_print(title_notice);  // row 3
+    console_print("\n");
+    print_paragraph(terms_acceptance);  // rows 5 and 6
+    console_print("\n");
+    print_paragraph(terms_copying);  // rows 8 to 12
+    console_print("\n");
+    print_paragraph(terms_disclaimer);  // rows 14 to 22
+}
+
+}  // namespace
+
+void show_opening_screens()
+{
+    show_logo_page();
+    show_title_page();
+}
+
+void print_centered(const char* text)
+{
+    const int length = static_cast<int>(std::strlen(text));
+    // Integer division truncates toward zero, so 79 characters give no spaces.
+    const int spaces = (78 - length) / 2;
+    for (int i = 0; i < spaces; ++i) {
+        console_print(" ");
+    }
+    console_print(text);
+}
