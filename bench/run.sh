@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Runs every performance measure of veldran side by side with its yardstick
+# and prints the figures and ratios. Usage: bench/run.sh BUILD_DIR
+# BUILD_DIR holds a Release build configured with -DVELDRAN_BENCH=ON.
+set -euo pipefail
+
+build=$(cd "${1:-build-bench}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+veldran=$build/veldran
+floor=$build/bench/floor
+data=$build/bench-data
+mkdir -p "$data"
+cd "$data"
+failures=0
+
+# Prints the mean of each command of a hyperfine JSON export, in ms, and the
+# ratio of the first to the second.
+hyperfine_ratio() {
+    python3 - "$1" <<'PY'
+import json, sys
+results = json.load(open(sys.argv[1]))["results"]
+means = [r["mean"] * 1000 for r in results]
+medians = [r["median"] * 1000 for r in results]
+for r, mean, median in zip(results, means, medians):
+    print(f"  {r['command']:<46} mean {mean:9.3f} ms  median {median:9.3f} ms")
+print(f"ratio {means[0] / means[1]:.3f}")
+PY
+}
+
+# Checks "figure <= limit" and says so.
+verdict() {
+    local name=$1 figure=$2 limit=$3
+    if python3 -c "import sys; sys.exit(0 if $figure <= $limit else 1)"; then
+        echo "  $name: $figure (target <= $limit): met"
+    else
+        echo "  $name: $figure (target <= $limit): NOT met"
+        failures=$((failures + 1))
+    fi
+}
+
+echo "== Microbenchmarks"
+"$build/bench/microbench" --benchmark_min_time=0.5 2>&1 | grep -v 'built as DEBUG'
+
+echo
+echo "== Batch: 200,000 seeded cases from a file"
+[ -s cases ] || python3 "$here/make_cases.py" 200000 1 > cases
+"$veldran" < cases > veldran.out
+"$floor" < cases > floor.out
+echo "  input $(wc -c < cases) bytes; output: veldran $(wc -c < veldran.out) bytes, floor $(wc -c < floor.out) bytes"
+hyperfine --style none -w 2 -r 10 --export-json batch.json \
+    "$veldran < cases > /dev/null" "$floor < cases > /dev/null" > /dev/null 2>> hyperfine.log
+batch=$(hyperfine_ratio batch.json)
+echo "${batch%ratio*}"
+batch_ratio=${batch##*ratio }
+
+echo "== System calls (strace -c)"
+count_calls() {  # $1 = strace -c summary, $2 = syscall name
+    awk -v name="$2" '$NF == name { print $4 }' "$1" | grep . || echo 0
+}
+strace -c -e trace=read,write -o strace_file.txt "$veldran" < cases > /dev/null
+cat cases | strace -c -e trace=read,write -o strace_pipe.txt "$veldran" > /dev/null
+output_bytes=$(wc -c < veldran.out)
+file_writes=$(count_calls strace_file.txt write)
+file_reads=$(count_calls strace_file.txt read)
+pipe_writes=$(count_calls strace_pipe.txt write)
+pipe_reads=$(count_calls strace_pipe.txt read)
+write_limit=$(( (output_bytes + 4095) / 4096 ))
+echo "  file input: $file_writes writes, $file_reads reads; pipe input: $pipe_writes writes, $pipe_reads reads"
+echo "  output $output_bytes bytes: $(( output_bytes / file_writes )) bytes per write from a file"
+
+echo
+echo "== Start-up: veldran < /dev/null > /dev/null against /bin/true"
+hyperfine --style none -N -w 200 -r 2000 --export-json startup.json "$veldran" /bin/true > /dev/null 2>> hyperfine.log
+startup=$(hyperfine_ratio startup.json)
+echo "${startup%ratio*}"
+startup_ratio=${startup##*ratio }
+linking=static
+readelf -l "$veldran" 2>/dev/null | grep -q INTERP && linking=dynamic
+echo "  binary: $(stat -c %s "$veldran") bytes, $linking"
+
+echo
+echo "== Peak resident set size (/usr/bin/time -v)"
+rss_of() { sed -n 's/.*Maximum resident set size (kbytes): //p' "$1"; }
+/usr/bin/time -v -o time_batch.txt "$veldran" < cases > /dev/null
+/usr/bin/time -v -o time_floor.txt "$floor" < cases > /dev/null
+/usr/bin/time -v -o time_true.txt /bin/true
+batch_rss=$(rss_of time_batch.txt)
+session_rss=$(python3 "$here/pty_session.py" "$veldran" time_session.txt)
+echo "  batch:       veldran $batch_rss KiB, floor $(rss_of time_floor.txt) KiB, /bin/true $(rss_of time_true.txt) KiB"
+echo "  interactive: veldran $session_rss KiB (three cases on an 80x25 pseudo-terminal)"
+
+echo
+echo "== Targets"
+verdict "batch wall time, veldran / floor" "$batch_ratio" 1.5
+verdict "start-up, veldran / /bin/true" "$startup_ratio" 1.5
+verdict "writes from a file input" "$file_writes" "$write_limit"
+verdict "interactive peak RSS, KiB" "$session_rss" 2048
+verdict "batch peak RSS, KiB" "$batch_rss" 4096
+[ "$failures" -eq 0 ] || { echo "$failures target(s) not met"; exit 1; }
