@@ -4,7 +4,7 @@
 set -u
 build_packages=(cmake g++ make)
 test_packages=(libgtest-dev libvterm-dev libmpfr-dev clang libclang-rt-14-dev valgrind clang-tidy clang-format)
-bench_packages=(libbenchmark-dev strace hyperfine time)
+bench_packages=(libbenchmark-dev strace hyperfine time python3)
 
 case "${1:-test}" in
   build) wanted=("${build_packages[@]}") ;;
