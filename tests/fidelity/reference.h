@@ -1,0 +1,34 @@
+// A second, independent evaluation of the calculation and of the report's
+// numbers, in MPFR. It shares no code with the calculator: every extended
+// operation is an MPFR operation at a 64-bit significand, every store an MPFR
+// rounding to 24 bits with the single-precision exponent range, and every
+// constant the 53-bit rounding of its decimal text.
+#pragma once
+
+#include <string>
+
+struct ReferenceCase {
+    float reduced_temperature;
+    float reduced_pressure;
+    bool quotient_below_bound;  // the unrounded pressure quotient is below 0.2
+    bool has_z;                 // false when no rule of the correlation applies
+    float z_factor;             // meaningful only when has_z
+};
+
+// Evaluates one case from the three stored (single-precision) inputs.
+ReferenceCase reference_case(float temperature_f, float pressure_psia, float gravity);
+
+// The stored reduced values alone; cheaper, for searching inputs.
+float reference_reduced_temperature(float temperature_f, float gravity);
+float reference_reduced_pressure(float pressure_psia, float gravity);
+
+// The report's "%5.<decimals>f" text of a double: 16 significant digits
+// rounded to nearest, then halves away from zero at the last place shown,
+// right-aligned in at least 5 characters; zero unsigned; inf, -inf, nan.
+std::string reference_number(double value, int decimals);
+
+// The five report lines for a case whose pressure input was pressure_psia.
+std::string reference_report(float pressure_psia, const ReferenceCase& result);
+
+// Rounds an extended value to single precision the way a store does.
+float reference_store(long double value);
