@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run build test test-plain test-sanitized packages bench clean
+.PHONY: run build test test-plain test-sanitized packages bench check-large clean
 
 run: build
 	@$(BUILD)/veldran
@@ -27,6 +27,13 @@ test-sanitized:
 	cmake -S . -B $(ASAN_BUILD) -DVELDRAN_SANITIZE=ON -DVELDRAN_TESTS=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The long arithmetic check against the MPFR reference: CASES random cases.
+CASES ?= 10000000
+check-large: packages
+	cmake -S . -B $(BUILD) -DVELDRAN_TESTS=ON
+	cmake --build $(BUILD) --target fidelity_check_large -j $(JOBS)
+	$(BUILD)/tests/fidelity/fidelity_check_large $(CASES)
 
 # Performance: a Release build, then every measure with its yardstick.
 bench:
