@@ -1,0 +1,23 @@
+// A second console platform, over a byte buffer instead of file descriptors,
+// so the whole program can run many times inside one fuzzing process. It
+// behaves as the POSIX console does when standard input and output are pipes:
+// a key wait takes one byte (CR LF counts as one), an answer is one line with
+// a CR before its LF dropped, a Ctrl-Z byte ends the input for good, answers
+// are echoed, and the screen operations write nothing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Thrown by end_program, so that a run ends back at the caller instead of
+// ending the process.
+struct ProgramEnded {
+    int status;
+};
+
+// Makes data the whole standard input of the next run and empties the output.
+void memory_console_load(const std::uint8_t* data, std::size_t size);
+
+// Everything written since the last load, as a pipe would have received it.
+const std::string& memory_console_output();

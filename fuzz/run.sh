@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and runs both at once for a bounded time,
+# each from the checked-in seeds plus what earlier runs in the same build
+# folder found. Usage: fuzz/run.sh BUILD_DIR SECONDS
+set -u
+build=${1:?build folder}
+seconds=${2:?seconds per target}
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+
+cmake -S "$source_dir" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DVELDRAN_TESTS=ON >/dev/null || exit 1
+cmake --build "$build" --target grammar_fuzz dialogue_fuzz -j "$jobs" || exit 1
+
+pids=()
+for target in grammar dialogue; do
+  corpus="$build/fuzz-corpus/$target"
+  mkdir -p "$corpus" "$build/fuzz-crashes"
+  # Crash inputs, if any, land in fuzz-crashes; the log keeps the report.
+  "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$build/fuzz-crashes/$target-" "$corpus" "$source_dir/fuzz/corpus/$target" \
+    >"$build/fuzz-$target.log" 2>&1 &
+  pids+=($!)
+done
+
+status=0
+i=0
+for target in grammar dialogue; do
+  if wait "${pids[$i]}"; then
+    result=passed
+  else
+    result=FAILED
+    status=1
+  fi
+  i=$((i + 1))
+  log="$build/fuzz-$target.log"
+  last=$(grep -E '^#[0-9]+' "$log" | tail -n 1)
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+  echo "fuzz $target: $result, ${runs:-?} executions in ${seconds} s; last status: $last"
+  if [ "$result" = FAILED ]; then
+    tail -n 40 "$log"
+  fi
+done
+exit $status
