@@ -8,7 +8,51 @@ namespace {
 
 const std::string binary = VELDRAN_BINARY;
 
+// The two opening pages as a pipe shows them. The screen operations write
+// nothing there, so the logo page begins with its four newlines and the title
+// follows the logo prompt on the same line. The logo page ends in a key wait
+// of its own, so scripted input begins with one more key; the title page's
+// wait is the first prompt's.
+const std::string opening =
+    "\n\n\n\n"
+    "                ***     ***      ***********      ***********\n"
+    "                ***     ***      ***********      ***********\n"
+    "                  *** ***             ***         ***        \n"
+    "                  *** ***           ***           ********   \n"
+    "                    ***          ***********      ********   \n"
+    "                    ***          ***********      ***        \n"
+    "\n\n"
+    "                              D E V I A T I O N\n\n"
+    "\n"
+    "                    Copyright 2026 -- All rights reserved."
+    "\n\n\n"
+    "\n     Enter any key "
+    "                                   VELDRAN"
+    "\n\n\n"
+    "             (c) 2026 by The veldran project.  All rights reserved."
+    "\n"
+    "\n       By using this software you accept the terms on this screen. They are"
+    "\n       those of the BSD 2-Clause licence, given in full in the file LICENSE."
+    "\n"
+    "\n       You may use and pass on this software in source and binary form,"
+    "\n       with or without changes, on two conditions. Every copy of the source"
+    "\n       must keep the copyright notice above, these conditions and the"
+    "\n       disclaimer below. Every binary copy must repeat them in its"
+    "\n       documentation or other material that comes with it."
+    "\n"
+    "\n       This software is provided by its copyright holders and contributors"
+    "\n       \"as is\", and they disclaim all warranties, express or implied, among"
+    "\n       them the implied warranties of merchantability and of fitness for a"
+    "\n       particular purpose. In no event shall they be liable for any direct,"
+    "\n       indirect, incidental, special, exemplary or consequential damages"
+    "\n       (such as substitute goods or services, loss of use, data or profits,"
+    "\n       or business interruption), however caused and on any theory of"
+    "\n       liability, in contract, strict liability or tort (negligence or"
+    "\n       otherwise), arising from its use, even if told such damage may occur.";
+const std::string opening_keys = "\n";
+
 const std::string first_prompt = "\n\n    Enter Any key ";
+const std::string start = opening + first_prompt;
 const std::string page = "\n\n\n\n\nEnter a zero to exit \nEnter temperature of gas in deg F   ";
 const std::string pressure_prompt = "Enter pressure of gas in psia       ";
 const std::string gravity_prompt = "Enter specific gravity of gas       ";
@@ -42,18 +86,18 @@ void expect_clean_exit(const ProgramRun& r)
 TEST(Transcript, WorkedExampleThenZero)
 {
     for (const bool as_file : {false, true}) {
-        const ProgramRun r = run("\n100\n1000\n0.65\n\n0\n", as_file);
+        const ProgramRun r = run(opening_keys + "\n100\n1000\n0.65\n\n0\n", as_file);
         expect_clean_exit(r);
-        EXPECT_EQ(r.output, first_prompt + case_page("100", "1000", "0.65", worked_report) + page + "0\n");
+        EXPECT_EQ(r.output, start + case_page("100", "1000", "0.65", worked_report) + page + "0\n");
     }
 }
 
 TEST(Transcript, EveryZeroSpellingEndsTheProgramAtOnce)
 {
     for (const std::string answer : {"0", "0.0", "000", "-0", "+0", ".0", "0e5", "0D0", "", "   ", "abc"}) {
-        const ProgramRun r = run("k" + answer + "\n100\n1000\n");
+        const ProgramRun r = run(opening_keys + "k" + answer + "\n100\n1000\n");
         expect_clean_exit(r);
-        EXPECT_EQ(r.output, first_prompt + page + answer + "\n") << '"' << answer << '"';
+        EXPECT_EQ(r.output, start + page + answer + "\n") << '"' << answer << '"';
     }
 }
 
@@ -73,18 +117,20 @@ TEST(Transcript, EndOfInputAtEachQuestion)
                                    "\n                     Supercomp.          = 1.066633"
                                    "\n                     P/Z                 =  1138";
     const struct {
-        const char* input;
+        std::string input;
         std::string output;
     } cases[] = {
-        {"", first_prompt + page},
-        {"\n", first_prompt + page},
-        {"\n100", first_prompt + page + "100\n" + pressure_prompt + gravity_prompt + zero_report +
+        // Ended at the logo page's wait, then at the title page's.
+        {"", start + page},
+        {opening_keys, start + page},
+        {opening_keys + "\n", start + page},
+        {opening_keys + "\n100", start + page + "100\n" + pressure_prompt + gravity_prompt + zero_report +
                         continue_prompt + page},
-        {"\n100\n", first_prompt + page + "100\n" + pressure_prompt + gravity_prompt + zero_report +
+        {opening_keys + "\n100\n", start + page + "100\n" + pressure_prompt + gravity_prompt + zero_report +
                         continue_prompt + page},
         // A line cut short by the end of input is still an answer.
-        {"\n100\n1000\n0.6", first_prompt + case_page("100", "1000", "0.6", cut_report) + page},
-        {"\n100\n1000\n0.65\n", first_prompt + case_page("100", "1000", "0.65", worked_report) + page},
+        {opening_keys + "\n100\n1000\n0.6", start + case_page("100", "1000", "0.6", cut_report) + page},
+        {opening_keys + "\n100\n1000\n0.65\n", start + case_page("100", "1000", "0.65", worked_report) + page},
     };
     for (const auto& c : cases) {
         const ProgramRun r = run(c.input);
@@ -96,27 +142,30 @@ TEST(Transcript, EndOfInputAtEachQuestion)
 TEST(Transcript, CtrlZEndsTheInputForGood)
 {
     // The answer before the Ctrl-Z byte still counts; nothing after it is read.
-    const ProgramRun r = run("\n100\n1000\n0.65\x1a\n\n200\n2000\n0.7\n");
+    const ProgramRun r = run(opening_keys + "\n100\n1000\n0.65\x1a\n\n200\n2000\n0.7\n");
     expect_clean_exit(r);
-    EXPECT_EQ(r.output, first_prompt + case_page("100", "1000", "0.65", worked_report) + page);
+    EXPECT_EQ(r.output, start + case_page("100", "1000", "0.65", worked_report) + page);
 
-    const ProgramRun at_key = run("\x1a\n100\n");
-    expect_clean_exit(at_key);
-    EXPECT_EQ(at_key.output, first_prompt + page);
+    // At the logo page's wait, and at the title page's: every later wait returns at once.
+    for (const std::string keys : {"", "\n"}) {
+        const ProgramRun at_key = run(keys + "\x1a\n100\n");
+        expect_clean_exit(at_key);
+        EXPECT_EQ(at_key.output, start + page) << '"' << keys << '"';
+    }
 }
 
 TEST(Transcript, CrLfInputCountsAsOneKeyAndOneLine)
 {
-    const ProgramRun r = run("\r\n100\r\n1000\r\n0.65\r\n\r\n0\r\n");
+    const ProgramRun r = run("\r\n\r\n100\r\n1000\r\n0.65\r\n\r\n0\r\n");
     expect_clean_exit(r);
-    EXPECT_EQ(r.output, first_prompt + case_page("100", "1000", "0.65", worked_report) + page + "0\n");
+    EXPECT_EQ(r.output, start + case_page("100", "1000", "0.65", worked_report) + page + "0\n");
 }
 
 TEST(Transcript, AnyCharacterClosesAKeyWait)
 {
-    const ProgramRun r = run(" 100\n1000\n0.65\nx0\n");
+    const ProgramRun r = run("\x1b 100\n1000\n0.65\nx0\n");
     expect_clean_exit(r);
-    EXPECT_EQ(r.output, first_prompt + case_page("100", "1000", "0.65", worked_report) + page + "0\n");
+    EXPECT_EQ(r.output, start + case_page("100", "1000", "0.65", worked_report) + page + "0\n");
 }
 
 TEST(Transcript, StaleZIsNeverReported)
@@ -127,9 +176,10 @@ TEST(Transcript, StaleZIsNeverReported)
     const std::string cold_report = "\n                     Reduced pressure    = 1.492327"
                                     "\n                     Reduced temperature = 0.961988" + none_lines;
     // First case of the run, then after a case that had a Z of its own, then a normal case.
-    const ProgramRun r = run("\n-100\n1000\n0.65\n\n100\n1000\n0.65\n\n-100\n1000\n0.65\n\n100\n1000\n0.65\n\n0\n");
+    const ProgramRun r = run(opening_keys + "\n-100\n1000\n0.65\n\n100\n1000\n0.65\n" +
+                             "\n-100\n1000\n0.65\n\n100\n1000\n0.65\n\n0\n");
     expect_clean_exit(r);
-    EXPECT_EQ(r.output, first_prompt + case_page("-100", "1000", "0.65", cold_report) +
+    EXPECT_EQ(r.output, start + case_page("-100", "1000", "0.65", cold_report) +
                             case_page("100", "1000", "0.65", worked_report) +
                             case_page("-100", "1000", "0.65", cold_report) +
                             case_page("100", "1000", "0.65", worked_report) + page + "0\n");
@@ -137,14 +187,14 @@ TEST(Transcript, StaleZIsNeverReported)
 
 TEST(Transcript, OutOfRangeFirstCasePrintsInfAndNan)
 {
-    const ProgramRun r = run("\n170\n1e39\n0.65\n\n0\n");
+    const ProgramRun r = run(opening_keys + "\n170\n1e39\n0.65\n\n0\n");
     expect_clean_exit(r);
     const std::string report = "\n                     Reduced pressure    =   inf"
                                "\n                     Reduced temperature = 1.683479"
                                "\n                     Z factor            =   inf"
                                "\n                     Supercomp.          = 0.000000"
                                "\n                     P/Z                 =   nan";
-    EXPECT_EQ(r.output, first_prompt + case_page("170", "1e39", "0.65", report) + page + "0\n");
+    EXPECT_EQ(r.output, start + case_page("170", "1e39", "0.65", report) + page + "0\n");
 }
 
 TEST(Transcript, LongAnswerIsOneLineReadWhole)
@@ -152,19 +202,20 @@ TEST(Transcript, LongAnswerIsOneLineReadWhole)
     // 10,000 characters: the value is taken from the start, the rest is one answer.
     const std::string long_temperature = "100" + std::string(9997, 'x');
     const std::string long_pressure = "1000." + std::string(9995, '0');
-    const ProgramRun r = run("\n" + long_temperature + "\n" + long_pressure + "\n0.65\n\n0.000000000001\n");
+    const ProgramRun r =
+        run(opening_keys + "\n" + long_temperature + "\n" + long_pressure + "\n0.65\n\n0.000000000001\n");
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_status, 0);
-    EXPECT_EQ(r.output.substr(0, first_prompt.size() + case_page(long_temperature, long_pressure, "0.65",
-                                                                   worked_report).size()),
-              first_prompt + case_page(long_temperature, long_pressure, "0.65", worked_report));
+    EXPECT_EQ(r.output.substr(0, start.size() + case_page(long_temperature, long_pressure, "0.65",
+                                                          worked_report).size()),
+              start + case_page(long_temperature, long_pressure, "0.65", worked_report));
     // 1e-12 is not zero: the case goes on to the pressure question.
     EXPECT_NE(r.output.find(page + "0.000000000001\n" + pressure_prompt), std::string::npos);
 }
 
 TEST(Transcript, TinyTemperatureRunsACaseAtZeroDegrees)
 {
-    const ProgramRun r = run("\n1e-50\n1000\n0.65\n\n0\n");
+    const ProgramRun r = run(opening_keys + "\n1e-50\n1000\n0.65\n\n0\n");
     expect_clean_exit(r);
     EXPECT_NE(r.output.find("Reduced temperature = 1.229207"), std::string::npos) << r.output;
 }
