@@ -91,7 +91,7 @@ std::string_view next_line(std::string_view text, std::size_t& at)
 }
 
 // Lines 3 to 5 either all say "none" or all carry numbers; a Z that a rule
-// gave is positive.
+// gave is positive, infinite at most.
 void check_z_lines(const std::string_view values[5])
 {
     const bool none = values[2] == z_none;
@@ -101,9 +101,9 @@ void check_z_lines(const std::string_view values[5])
     if (none) {
         return;
     }
+    // No rule gives a NaN: a Z of "nan" could only be a missing Z misprinted.
     const std::string z(values[2]);
-    const double value = std::strtod(z.c_str(), nullptr);
-    if (z.find("nan") == std::string::npos && !(value > 0)) {
+    if (!(std::strtod(z.c_str(), nullptr) > 0)) {
         fail("a Z factor that is not positive", values[2]);
     }
 }
