@@ -15,9 +15,13 @@ pids=()
 for target in grammar dialogue; do
   corpus="$build/fuzz-corpus/$target"
   mkdir -p "$corpus" "$build/fuzz-crashes"
+  options=(-max_total_time="$seconds" -timeout=10 -max_len=4096 -rss_limit_mb=2048 -print_final_stats=1)
+  if [ -f "$source_dir/fuzz/$target.dict" ]; then
+    options+=(-dict="$source_dir/fuzz/$target.dict")
+  fi
   # Crash inputs, if any, land in fuzz-crashes; the log keeps the report.
-  "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$build/fuzz-crashes/$target-" "$corpus" "$source_dir/fuzz/corpus/$target" \
+  "$build/fuzz/${target}_fuzz" "${options[@]}" -artifact_prefix="$build/fuzz-crashes/$target-" \
+    "$corpus" "$source_dir/fuzz/corpus/$target" \
     >"$build/fuzz-$target.log" 2>&1 &
   pids+=($!)
 done
