@@ -2,9 +2,10 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
+FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run build test test-plain test-sanitized packages bench check-large clean
+.PHONY: run build test test-plain test-sanitized test-fuzz fuzz packages bench check-large clean
 
 run: build
 	@$(BUILD)/veldran
@@ -16,7 +17,7 @@ build:
 packages:
 	@bash scripts/install-packages.sh test
 
-test: packages test-plain test-sanitized
+test: packages test-plain test-sanitized test-fuzz
 
 test-plain:
 	cmake -S . -B $(BUILD) -DVELDRAN_TESTS=ON
@@ -27,6 +28,16 @@ test-sanitized:
 	cmake -S . -B $(ASAN_BUILD) -DVELDRAN_SANITIZE=ON -DVELDRAN_TESTS=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# libFuzzer needs clang: both fuzz targets in a clang build of their own, at
+# once, for a bounded time in the tests and for longer with `make fuzz`.
+FUZZ_SECONDS ?= 30
+LONG_FUZZ_SECONDS ?= 600
+test-fuzz:
+	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+fuzz: packages
+	bash fuzz/run.sh $(FUZZ_BUILD) $(LONG_FUZZ_SECONDS)
 
 # The long arithmetic check against the MPFR reference: CASES random cases.
 CASES ?= 10000000
@@ -43,4 +54,4 @@ bench:
 	bash bench/run.sh $(BENCH_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
