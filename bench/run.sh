@@ -47,6 +47,8 @@ echo "== Batch: 200,000 seeded cases from a file"
 "$veldran" < cases > veldran.out
 "$floor" < cases > floor.out
 echo "  input $(wc -c < cases) bytes; output: veldran $(wc -c < veldran.out) bytes, floor $(wc -c < floor.out) bytes"
+# Buffering must not change a byte: the same cases through a pipe.
+cat cases | "$veldran" | cmp -s - veldran.out || { echo "veldran writes other bytes when its input is a pipe"; exit 1; }
 hyperfine --style none -w 2 -r 10 --export-json batch.json \
     "$veldran < cases > /dev/null" "$floor < cases > /dev/null" > /dev/null 2>> hyperfine.log
 batch=$(hyperfine_ratio batch.json)
