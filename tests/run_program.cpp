@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -44,9 +45,30 @@ void read_some(int& fd, std::string& into)
     }
 }
 
+// The command line to run: path alone, or VELDRAN_RUN_COMMAND's words.
+std::vector<std::string> command_for(const std::string& path)
+{
+    std::vector<std::string> words;
+    if (const char* command = std::getenv("VELDRAN_RUN_COMMAND"); command != nullptr && *command != '\0') {
+        std::istringstream in(command);
+        for (std::string word; in >> word;) {
+            words.push_back(word);
+        }
+    } else {
+        words.push_back(path);
+    }
+    return words;
+}
+
 }  // namespace
 
 ProgramRun run_program(const std::string& path, const std::string& input, bool input_as_file, int timeout_seconds)
+{
+    return run_command(command_for(path), input, input_as_file, timeout_seconds);
+}
+
+ProgramRun run_command(const std::vector<std::string>& command, const std::string& input, bool input_as_file,
+                       int timeout_seconds)
 {
     ProgramRun run;
     int in_pipe[2] = {-1, -1};
@@ -61,13 +83,18 @@ ProgramRun run_program(const std::string& path, const std::string& input, bool i
     if (::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) {
         return run;
     }
+    std::vector<char*> argv;
+    for (const std::string& word : command) {
+        argv.push_back(const_cast<char*>(word.c_str()));
+    }
+    argv.push_back(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(input_as_file ? input_file : in_pipe[0], STDIN_FILENO);
         ::dup2(out_pipe[1], STDOUT_FILENO);
         ::dup2(err_pipe[1], STDERR_FILENO);
         ::closefrom(3);
-        ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
     int to_child = -1;

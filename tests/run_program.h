@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct ProgramRun {
     std::string output;        // standard output
@@ -12,5 +13,12 @@ struct ProgramRun {
     bool timed_out = false;
 };
 
+// When VELDRAN_RUN_COMMAND is set in the environment, its space-separated
+// words are run instead of path: a whole command line, such as the program
+// under valgrind.
 ProgramRun run_program(const std::string& path, const std::string& input, bool input_as_file = false,
+                       int timeout_seconds = 60);
+
+// The same for a command line given as its words, the program first.
+ProgramRun run_command(const std::vector<std::string>& command, const std::string& input, bool input_as_file = false,
                        int timeout_seconds = 60);
