@@ -46,6 +46,7 @@ int main(int argc, char** argv)
         count_case(random_tally, random_case(engine));
     }
     print_tally("random", random_tally, seconds_since(start));
+    std::printf("  by rule: %s\n", rule_histogram(random_tally).c_str());
 
     start = std::chrono::steady_clock::now();
     const BoundSearch search = bound_cases(seed, 200);

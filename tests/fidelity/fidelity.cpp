@@ -68,13 +68,16 @@ float uniform_float(std::mt19937_64& engine, double low, double high)
 
 }  // namespace
 
-std::string compare_case(const Inputs& inputs)
+std::string compare_case(const Inputs& inputs, int* rule)
 {
     // A value no rule can give: a product that skips its write of Z is caught.
     constexpr float untouched = -12345.0F;
     gas_state = GasState{inputs.temperature_f, inputs.pressure_psia, inputs.gravity, 0, 0, untouched};
     compute_gas_state();
     const ReferenceCase expected = reference_case(inputs.temperature_f, inputs.pressure_psia, inputs.gravity);
+    if (rule != nullptr) {
+        *rule = expected.rule;
+    }
 
     if (!same_float(gas_state.reduced_temperature, expected.reduced_temperature)) {
         return describe(inputs) + "Tr " + show(gas_state.reduced_temperature) + ", reference " +
@@ -113,7 +116,19 @@ std::string compare_number(double value, int decimals)
 
 void count_case(Tally& tally, const Inputs& inputs)
 {
-    remember(tally, compare_case(inputs));
+    int rule = -1;
+    remember(tally, compare_case(inputs, &rule));
+    ++tally.by_rule[static_cast<std::size_t>(rule + 1)];
+}
+
+std::string rule_histogram(const Tally& tally)
+{
+    std::ostringstream text;
+    for (int rule = 0; rule < rule_count; ++rule) {
+        text << rule_names[rule] << " " << tally.by_rule[static_cast<std::size_t>(rule + 1)] << ", ";
+    }
+    text << "none " << tally.by_rule[0];
+    return text.str();
 }
 
 void count_number(Tally& tally, double value, int decimals)

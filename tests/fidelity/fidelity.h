@@ -2,6 +2,7 @@
 // reports every difference, bit for bit and byte for byte.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -16,17 +17,21 @@ struct Inputs {
 struct Tally {
     std::uint64_t cases = 0;
     std::uint64_t mismatches = 0;
+    std::array<std::uint64_t, 15> by_rule{};  // cases per rule, as the reference chose it; [0] no rule
     std::vector<std::string> first_mismatches;  // at most a handful, for the log
 };
 
 // Empty when the calculator's Tr, Pr, Z and report text equal the
 // reference's; otherwise a description of the first difference.
-std::string compare_case(const Inputs& inputs);
+// The reference's rule (-1 to 13) goes to *rule when it is not null.
+std::string compare_case(const Inputs& inputs, int* rule = nullptr);
 // The same for one "%5.<decimals>f" number.
 std::string compare_number(double value, int decimals);
 
 void count_case(Tally& tally, const Inputs& inputs);
 void count_number(Tally& tally, double value, int decimals);
+// "low-pressure 123, A1 45, ..., none 67"
+std::string rule_histogram(const Tally& tally);
 
 // Uniform over the ordinary domain: -460 to 1000 deg F; pressures 0 to
 // 20,000 psia, 0 to 10^6 psia or log-uniform 0.01 to 10^6; gravities 0.5 to

@@ -207,13 +207,14 @@ void power_rule(Registers& r)
     store(r.z, r.x1);
 }
 
-bool correlation(Registers& r, bool quotient_below)
+// Returns the last rule that wrote Z, or -1.
+int correlation(Registers& r, bool quotient_below)
 {
     const Constants& c = constants();
-    bool has_z = false;
+    int rule = -1;
     if (quotient_below) {
         mpfr_set(r.z, r.one, nearest);
-        has_z = true;
+        rule = 0;
     }
     const Constant* pressure_low[3] = {&c.bound_02, &c.bound_12, &c.bound_28};
     const Constant* pressure_high[3] = {&c.bound_12, &c.bound_28, &c.bound_54};
@@ -226,18 +227,21 @@ bool correlation(Registers& r, bool quotient_below)
         for (int cell = 0; cell < 4; ++cell) {
             if (within(r.tr, *temperature_low[cell], cell == 0, *temperature_high[cell])) {
                 linear_rule(r, c.rules[band][cell]);
-                has_z = true;
+                rule = 1 + band * 4 + cell;
             }
         }
     }
     if (mpfr_greater_p(r.pr, k(c.bound_54)) != 0 && within(r.tr, c.bound_105, true, c.bound_30)) {
         power_rule(r);
-        has_z = true;
+        rule = rule_count - 1;
     }
-    return has_z;
+    return rule;
 }
 
 }  // namespace
+
+const char* const rule_names[rule_count] = {"low-pressure", "A1", "A2", "A3", "A4", "B1", "B2",
+                                            "B3",           "B4", "C1", "C2", "C3", "C4", "power"};
 
 ReferenceCase reference_case(float temperature_f, float pressure_psia, float gravity)
 {
@@ -251,7 +255,8 @@ ReferenceCase reference_case(float temperature_f, float pressure_psia, float gra
     result.reduced_temperature = as_float(r.tr);
     result.reduced_pressure = as_float(r.pr);
     result.quotient_below_bound = mpfr_less_p(r.q, k(constants().bound_02)) != 0;
-    result.has_z = correlation(r, result.quotient_below_bound);
+    result.rule = correlation(r, result.quotient_below_bound);
+    result.has_z = result.rule >= 0;
     result.z_factor = result.has_z ? as_float(r.z) : 0.0F;
     return result;
 }

@@ -13,7 +13,13 @@ struct ReferenceCase {
     bool quotient_below_bound;  // the unrounded pressure quotient is below 0.2
     bool has_z;                 // false when no rule of the correlation applies
     float z_factor;             // meaningful only when has_z
+    int rule;                   // the last rule that wrote Z (see rule_names)
 };
+
+// -1 for no rule; 0 the low-pressure rule; 1 to 12 the linear rules A1 to
+// C4; 13 the power rule.
+constexpr int rule_count = 14;
+extern const char* const rule_names[rule_count];
 
 // Evaluates one case from the three stored (single-precision) inputs.
 ReferenceCase reference_case(float temperature_f, float pressure_psia, float gravity);

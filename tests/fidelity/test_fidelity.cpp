@@ -142,9 +142,9 @@ TEST(Fidelity, EveryBoundAndItsNeighbours)
     for (const Inputs& inputs : search.cases) {
         count_case(tally, inputs);
     }
-    std::printf("  %d of %d bound targets reached at their gravity, %d more nearby; %llu cases\n",
+    std::printf("  %d of %d bound targets reached at their gravity, %d more nearby; %llu cases\n  by rule: %s\n",
                 search.targets_hit, search.targets_sought, search.targets_hit_nearby,
-                static_cast<unsigned long long>(tally.cases));
+                static_cast<unsigned long long>(tally.cases), rule_histogram(tally).c_str());
     expect_no_mismatch(tally, "bound cases");
 }
 
@@ -210,8 +210,13 @@ TEST(Fidelity, RandomCases)
         count_case(tally, random_case(engine));
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    std::printf("  %llu random cases in %.1f s\n", static_cast<unsigned long long>(tally.cases), elapsed.count());
+    std::printf("  %llu random cases in %.1f s\n  by rule: %s\n", static_cast<unsigned long long>(tally.cases),
+                elapsed.count(), rule_histogram(tally).c_str());
     expect_no_mismatch(tally, "random cases");
+    // Every rule, and the case of no rule, is exercised many times over.
+    for (const std::uint64_t count : tally.by_rule) {
+        EXPECT_GE(count, 1000U) << rule_histogram(tally);
+    }
 }
 
 }  // namespace
