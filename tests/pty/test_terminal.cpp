@@ -1,0 +1,526 @@
+// veldran on a real (pseudo-)terminal: the case page cell by cell, keys at a
+// key wait, line editing, and the terminal's settings on every way out.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <termios.h>
+
+#include <string>
+#include <vector>
+
+#include "pty_session.h"
+
+namespace {
+
+const std::string binary = VELDRAN_BINARY;
+
+const std::string temperature_prompt = "Enter temperature of gas in deg F   ";
+const std::string pressure_prompt = "Enter pressure of gas in psia       ";
+const std::string gravity_prompt = "Enter specific gravity of gas       ";
+const std::string continue_prompt = "Enter any key to continue ";
+
+// The worked example, 100 deg F, 1000 psia, gravity 0.65, as the rows show it.
+const std::vector<std::string> worked_report = {
+    "                     Reduced pressure    = 1.492327", "                     Reduced temperature = 1.496426",
+    "                     Z factor            = 0.864296", "                     Supercomp.          = 1.075644",
+    "                     P/Z                 =  1157"};
+// 100 deg F, 1000 psia, gravity 0.6.
+const std::vector<std::string> second_report = {
+    "                     Reduced pressure    = 1.489851", "                     Reduced temperature = 1.566012",
+    "                     Z factor            = 0.878962", "                     Supercomp.          = 1.066633",
+    "                     P/Z                 =  1138"};
+
+std::string trimmed(std::string text)
+{
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// The program waits at this prompt: the cursor stands right after it on this row.
+bool waits_at(const PtySession& s, int row, const std::string& prompt)
+{
+    const ScreenPosition cursor = cursor_position(s);
+    return cursor.row == row && cursor.column == static_cast<int>(prompt.size()) && text_before_cursor(s) == prompt;
+}
+
+void wait_at(PtySession& s, int row, const std::string& prompt)
+{
+    ASSERT_TRUE(wait_until(s, [&] { return waits_at(s, row, prompt); }))
+        << "waiting at row " << row << " for \"" << prompt << "\"\n"
+        << screen_dump(s);
+}
+
+void start(PtySession& s, const PtySessionOptions& options = {})
+{
+    ASSERT_TRUE(start_session(s, binary, options)) << s.failure;
+    ASSERT_TRUE(reach_first_case_page(s)) << screen_dump(s);
+    wait_at(s, 6, temperature_prompt);
+}
+
+// Answers one case, each answer typed once its question is on the screen,
+// and waits at the continue prompt.
+void answer_case(PtySession& s, const std::string& t, const std::string& p, const std::string& g)
+{
+    wait_at(s, 6, temperature_prompt);
+    send_keys(s, t + "\r");
+    wait_at(s, 7, pressure_prompt);
+    send_keys(s, p + "\r");
+    wait_at(s, 8, gravity_prompt);
+    send_keys(s, g + "\r");
+    wait_at(s, 16, continue_prompt);
+}
+
+// The whole case page as the row table has it, the program waiting after
+// the continue prompt.
+void expect_case_page(const PtySession& s, const std::string& t, const std::string& p, const std::string& g,
+                      const std::vector<std::string>& report)
+{
+    std::vector<std::string> rows(25);
+    rows[5] = "Enter a zero to exit";
+    rows[6] = trimmed(temperature_prompt + t);
+    rows[7] = trimmed(pressure_prompt + p);
+    rows[8] = trimmed(gravity_prompt + g);
+    for (std::size_t i = 0; i < report.size(); ++i) {
+        rows[10 + i] = report[i];
+    }
+    rows[16] = trimmed(continue_prompt);
+    for (int row = 0; row < 25; ++row) {
+        EXPECT_EQ(row_text(s, row), rows[static_cast<std::size_t>(row)]) << "row " << row << "\n" << screen_dump(s);
+    }
+    const ScreenPosition cursor = cursor_position(s);
+    EXPECT_EQ(cursor.row, 16);
+    EXPECT_EQ(cursor.column, 26);
+}
+
+// A fresh page waiting at the temperature question, and nothing else on it.
+void expect_fresh_page(const PtySession& s)
+{
+    for (int row = 0; row < 25; ++row) {
+        const std::string expected = row == 5 ? "Enter a zero to exit" : row == 6 ? trimmed(temperature_prompt) : "";
+        EXPECT_EQ(row_text(s, row), expected) << "row " << row << "\n" << screen_dump(s);
+    }
+    EXPECT_TRUE(waits_at(s, 6, temperature_prompt)) << screen_dump(s);
+}
+
+void expect_settings_as_at_start(const PtySession& s)
+{
+    EXPECT_EQ(settings_text(terminal_settings(s)), settings_text(s.settings_at_start));
+}
+
+std::string control_key(const PtySession& s, int which)
+{
+    return std::string(1, static_cast<char>(s.settings_at_start.c_cc[which]));
+}
+
+TEST(CasePage, RowsOfTwoCasesThenZeroLeavesThePage)
+{
+    PtySession s;
+    ASSERT_NO_FATAL_FAILURE(start(s));
+    expect_fresh_page(s);
+    ASSERT_NO_FATAL_FAILURE(answer_case(s, "100", "1000", "0.65"));
+    expect_case_page(s, "100", "1000", "0.65", worked_report);
+
+    send_keys(s, "x");
+    ASSERT_NO_FATAL_FAILURE(wait_at(s, 6, temperature_prompt));
+    expect_fresh_page(s);
+    ASSERT_NO_FATAL_FAILURE(answer_case(s, "100", "1000", "0.6"));
+    expect_case_page(s, "100", "1000", "0.6", second_report);
+
+    send_keys(s, "x");
+    ASSERT_NO_FATAL_FAILURE(wait_at(s, 6, temperature_prompt));
+    send_keys(s, "0\r");
+    ASSERT_TRUE(wait_for_end(s)) << screen_dump(s);
+    EXPECT_EQ(s.exit_status, 0);
+    EXPECT_EQ(s.end_signal, 0);
+    // The page stays: nothing cleared it at exit.
+    EXPECT_EQ(row_text(s, 5), "Enter a zero to exit");
+    EXPECT_EQ(row_text(s, 6), temperature_prompt + "0");
+    expect_settings_as_at_start(s);
+    EXPECT_EQ(s.errors, "");
+}
+
+struct Key {
+    const char* name;
+    std::string bytes;
+};
+
+const Key keys[] = {
+    {"Enter", "\r"},
+    {"space", " "},
+    {"a letter", "q"},
+    {"Escape", "\x1b"},
+    {"Up arrow (CSI)", "\x1b[A"},
+    {"F1 (SS3)", "\x1bOP"},
+    {"F5", "\x1b[15~"},
+    {"Shift+F5", "\x1b[15;2~"},
+    {"F1 on the Linux console", "\x1b[[A"},
+    {"Alt+x", "\x1bx"},
+    {"e acute", "\xc3\xa9"},
+    {"euro sign", "\xe2\x82\xac"},
+    {"an emoji", "\xf0\x9f\x98\x80"},
+    {"Ctrl-S", "\x13"},
+    {"Ctrl-D", "\x04"},
+};
+
+TEST(KeyWait, EveryKeyClosesTheWaitAndLeavesNoTrace)
+{
+    for (const Key& key : keys) {
+        SCOPED_TRACE(key.name);
+        PtySession s;
+        ASSERT_NO_FATAL_FAILURE(start(s));
+        ASSERT_NO_FATAL_FAILURE(answer_case(s, "100", "1000", "0.65"));
+
+        // The key alone: the wait ends, the fresh page shows nothing of it,
+        // and the answer typed next is the answer alone.
+        send_keys(s, key.bytes);
+        ASSERT_NO_FATAL_FAILURE(wait_at(s, 6, temperature_prompt));
+        expect_fresh_page(s);
+        ASSERT_NO_FATAL_FAILURE(answer_case(s, "100", "1000", "0.6"));
+        expect_case_page(s, "100", "1000", "0.6", second_report);
+
+        // The key with a whole case typed straight after it, all in one
+        // burst. An Escape followed at once by a character is Alt with that
+        // character, so it is left out here.
+        if (key.bytes != "\x1b") {
+            send_keys(s, key.bytes + "100\r1000\r0.65\r");
+            ASSERT_TRUE(wait_for_text(s, worked_report[4])) << screen_dump(s);
+            ASSERT_NO_FATAL_FAILURE(wait_at(s, 16, continue_prompt));
+            expect_case_page(s, "100", "1000", "0.65", worked_report);
+        }
+        EXPECT_EQ(s.errors, "");
+    }
+}
+
+TEST(KeyWait, KeysTypedBeforeTheWaitSatisfyIt)
+{
+    PtySession s;
+    ASSERT_NO_FATAL_FAILURE(start(s));
+    // The continue key and the next case's answers, typed while the program
+    // is still reading the gravity answer.
+    send_keys(s, "100\r");
+    ASSERT_NO_FATAL_FAILURE(wait_at(s, 7, pressure_prompt));
+    send_keys(s, "1000\r");
+    ASSERT_NO_FATAL_FAILURE(wait_at(s, 8, gravity_prompt));
+    send_keys(s, "0.65\r\x1b[B100\r1000\r0.6\r");
+    ASSERT_TRUE(wait_for_text(s, second_report[4])) << screen_dump(s);
+    ASSERT_NO_FATAL_FAILURE(wait_at(s, 16, continue_prompt));
+    expect_case_page(s, "100", "1000", "0.6", second_report);
+}
+
+struct Edit {
+    const char* name;
+    std::vector<std::string> steps;  // typed one after another, each once the screen shows the one before
+    std::function<void(termios&)> settings;
+};
+
+// Each gives the pressure answer 1000; erase, kill and word-erase are the
+// terminal's own, whatever stty made them.
+std::vector<Edit> edits(const termios& start)
+{
+    const std::string erase(1, static_cast<char>(start.c_cc[VERASE]));
+    const std::string kill(1, static_cast<char>(start.c_cc[VKILL]));
+    const std::string word_erase(1, static_cast<char>(start.c_cc[VWERASE]));
+    return {
+        {"1005, erase, 0", {"1005", erase, "0"}, {}},
+        {"555, kill, 1000", {"555", kill, "1000"}, {}},
+        {"1000 77, word-erase", {"1000 77", word_erase}, {}},
+        {"erase set to Ctrl-H", {"1005", "\b", "0"}, [](termios& t) { t.c_cc[VERASE] = '\b'; }},
+    };
+}
+
+TEST(Answer, EditedByTheTerminalsOwnKeys)
+{
+    termios defaults{};
+    {
+        PtySession probe;
+        ASSERT_TRUE(start_session(probe, binary)) << probe.failure;
+        defaults = probe.settings_at_start;
+    }
+    for (const Edit& edit : edits(defaults)) {
+        SCOPED_TRACE(edit.name);
+        PtySessionOptions options;
+        options.adjust_settings = edit.settings;
+        PtySession s;
+        ASSERT_NO_FATAL_FAILURE(start(s, options));
+        send_keys(s, "100\r");
+        ASSERT_NO_FATAL_FAILURE(wait_at(s, 7, pressure_prompt));
+        for (const std::string& step : edit.steps) {
+            const std::string before = screen_dump(s);
+            send_keys(s, step);
+            // The terminal's echo of each step shows before the next is typed.
+            ASSERT_TRUE(wait_until(s, [&] { return screen_dump(s) != before; })) << screen_dump(s);
+        }
+        send_keys(s, "\r");
+        ASSERT_NO_FATAL_FAILURE(wait_at(s, 8, gravity_prompt));
+        EXPECT_EQ(row_text(s, 7), pressure_prompt + "1000");
+        send_keys(s, "0.65\r");
+        ASSERT_NO_FATAL_FAILURE(wait_at(s, 16, continue_prompt));
+        expect_case_page(s, "100", "1000", "0.65", worked_report);
+
+        // The same keys typed ahead, with the key that closes the wait: the
+        // program applies them itself before the terminal's editing begins.
+        std::string burst = "k100\r";
+        for (const std::string& step : edit.steps) {
+            burst += step;
+        }
+        send_keys(s, burst + "\r0.6\r");
+        ASSERT_TRUE(wait_for_text(s, second_report[4])) << screen_dump(s);
+        ASSERT_NO_FATAL_FAILURE(wait_at(s, 16, continue_prompt));
+        expect_case_page(s, "100", "1000", "0.6", second_report);
+    }
+}
+
+TEST(Answer, TypedAheadStartIsKeptAndTheRestTypedAfter)
+{
+    PtySession s;
+    ASSERT_NO_FATAL_FAILURE(start(s));
+    ASSERT_NO_FATAL_FAILURE(answer_case(s, "100", "1000", "0.65"));
+    // "10" arrives with the key; the terminal's editing takes over for the rest.
+    send_keys(s, "x10");
+    ASSERT_TRUE(wait_until(s, [&] { return row_text(s, 6) == temperature_prompt + "10"; })) << screen_dump(s);
+    EXPECT_TRUE(echo_and_canonical_on(terminal_settings(s)));
+    send_keys(s, "0\r");
+    ASSERT_NO_FATAL_FAILURE(wait_at(s, 7, pressure_prompt));
+    EXPECT_EQ(row_text(s, 6), temperature_prompt + "100");
+    send_keys(s, "1000\r");
+    ASSERT_NO_FATAL_FAILURE(wait_at(s, 8, gravity_prompt));
+    send_keys(s, "0.65\r");
+    ASSERT_NO_FATAL_FAILURE(wait_at(s, 16, continue_prompt));
+    expect_case_page(s, "100", "1000", "0.65", worked_report);
+}
+
+TEST(Answer, CtrlDEndsTheInputButTheKeyWaitStillWaits)
+{
+    PtySession s;
+    ASSERT_NO_FATAL_FAILURE(start(s));
+    send_keys(s, "100\r");
+    ASSERT_NO_FATAL_FAILURE(wait_at(s, 7, pressure_prompt));
+    send_keys(s, control_key(s, VEOF));
+    // Pressure and gravity are 0; each keeps its row.
+    ASSERT_NO_FATAL_FAILURE(wait_at(s, 16, continue_prompt));
+    const std::vector<std::string> zero_report = {
+        "                     Reduced pressure    = 0.000000", "                     Reduced temperature = 3.543160",
+        "                     Z factor            = 1.000000", "                     Supercomp.          = 1.000000",
+        "                     P/Z                 =     0"};
+    expect_case_page(s, "100", "", "", zero_report);
+    EXPECT_TRUE(echo_and_canonical_off(terminal_settings(s)));
+
+    pump_for(s, 300);
+    EXPECT_FALSE(s.ended) << "the key wait must wait for a real key";
+    send_keys(s, "x");
+    ASSERT_TRUE(wait_for_end(s)) << screen_dump(s);
+    EXPECT_EQ(s.exit_status, 0);
+    EXPECT_EQ(row_text(s, 6), trimmed(temperature_prompt));
+    expect_settings_as_at_start(s);
+}
+
+TEST(Answer, CtrlDAtTheTemperatureQuestionEndsTheProgram)
+{
+    PtySession s;
+    ASSERT_NO_FATAL_FAILURE(start(s));
+    send_keys(s, control_key(s, VEOF));
+    ASSERT_TRUE(wait_for_end(s)) << screen_dump(s);
+    EXPECT_EQ(s.exit_status, 0);
+    EXPECT_EQ(row_text(s, 6), trimmed(temperature_prompt));
+    expect_settings_as_at_start(s);
+}
+
+enum class Where { key_wait, mid_answer };
+
+// Brings the program to a key wait or into the middle of an answer and
+// checks the terminal's mode there.
+void go_to(PtySession& s, Where where)
+{
+    if (where == Where::key_wait) {
+        ASSERT_NO_FATAL_FAILURE(answer_case(s, "100", "1000", "0.65"));
+        EXPECT_TRUE(echo_and_canonical_off(terminal_settings(s)));
+    } else {
+        send_keys(s, "12");
+        ASSERT_TRUE(wait_until(s, [&] { return row_text(s, 6) == temperature_prompt + "12"; })) << screen_dump(s);
+        EXPECT_TRUE(echo_and_canonical_on(terminal_settings(s)));
+    }
+}
+
+TEST(Signals, EndByTheSignalWithTheTerminalAsFound)
+{
+    const struct {
+        const char* name;
+        int key;     // a control key typed on the terminal, or
+        int signal;  // else a signal sent to the program
+        int ending_signal;
+    } cases[] = {
+        {"Ctrl-C", VINTR, 0, SIGINT},
+        {"Ctrl-\\", VQUIT, 0, SIGQUIT},
+        {"SIGTERM", -1, SIGTERM, SIGTERM},
+        {"SIGHUP", -1, SIGHUP, SIGHUP},
+    };
+    for (const auto& c : cases) {
+        for (const Where where : {Where::key_wait, Where::mid_answer}) {
+            SCOPED_TRACE(std::string(c.name) + (where == Where::key_wait ? " at a key wait" : " mid-answer"));
+            PtySession s;
+            ASSERT_NO_FATAL_FAILURE(start(s));
+            ASSERT_NO_FATAL_FAILURE(go_to(s, where));
+            if (c.key >= 0) {
+                send_keys(s, control_key(s, c.key));
+            } else {
+                signal_program(s, c.signal);
+            }
+            ASSERT_TRUE(wait_for_end(s)) << screen_dump(s);
+            EXPECT_EQ(s.end_signal, c.ending_signal);
+            expect_settings_as_at_start(s);
+            EXPECT_EQ(s.errors, "");
+        }
+    }
+}
+
+TEST(Signals, AtTheFirstKeyWait)
+{
+    PtySession s;
+    ASSERT_TRUE(start_session(s, binary)) << s.failure;
+    ASSERT_TRUE(wait_until(s, [&] {
+        const std::string prompt = text_before_cursor(s);
+        return prompt.size() >= 4 && prompt.compare(prompt.size() - 4, 4, "key ") == 0;
+    })) << screen_dump(s);
+    EXPECT_TRUE(echo_and_canonical_off(terminal_settings(s)));
+    send_keys(s, control_key(s, VINTR));
+    ASSERT_TRUE(wait_for_end(s)) << screen_dump(s);
+    EXPECT_EQ(s.end_signal, SIGINT);
+    expect_settings_as_at_start(s);
+}
+
+TEST(Signals, SuspendRestoresAndResumeCarriesOnAtTheSameWait)
+{
+    for (const Where where : {Where::key_wait, Where::mid_answer}) {
+        SCOPED_TRACE(where == Where::key_wait ? "at a key wait" : "mid-answer");
+        PtySession s;
+        ASSERT_NO_FATAL_FAILURE(start(s));
+        ASSERT_NO_FATAL_FAILURE(go_to(s, where));
+        const std::string settings_in_use = settings_text(terminal_settings(s));
+
+        send_keys(s, control_key(s, VSUSP));
+        ASSERT_TRUE(wait_for_stop(s)) << screen_dump(s);
+        EXPECT_EQ(s.stop_signal, SIGTSTP);
+        expect_settings_as_at_start(s);
+
+        signal_program(s, SIGCONT);
+        ASSERT_TRUE(wait_until(s, [&] { return settings_text(terminal_settings(s)) == settings_in_use; }))
+            << settings_text(terminal_settings(s));
+        if (where == Where::key_wait) {
+            send_keys(s, "x");
+            ASSERT_NO_FATAL_FAILURE(wait_at(s, 6, temperature_prompt));
+            expect_fresh_page(s);
+        } else {
+            // The terminal dropped the "12" typed before the stop, as it does
+            // for every Ctrl-Z and Ctrl-C (unless stty noflsh): the answer is
+            // what is typed now.
+            send_keys(s, "100\r");
+            ASSERT_NO_FATAL_FAILURE(wait_at(s, 7, pressure_prompt));
+            send_keys(s, "1000\r");
+            ASSERT_NO_FATAL_FAILURE(wait_at(s, 8, gravity_prompt));
+            send_keys(s, "0.65\r");
+            ASSERT_NO_FATAL_FAILURE(wait_at(s, 16, continue_prompt));
+            for (std::size_t i = 0; i < worked_report.size(); ++i) {
+                EXPECT_EQ(row_text(s, 10 + static_cast<int>(i)), worked_report[i]);
+            }
+        }
+        EXPECT_FALSE(s.ended);
+    }
+}
+
+TEST(HangUp, ClosingTheTerminalEndsTheProgram)
+{
+    for (const Where where : {Where::key_wait, Where::mid_answer}) {
+        SCOPED_TRACE(where == Where::key_wait ? "at a key wait" : "mid-answer");
+        PtySession s;
+        ASSERT_NO_FATAL_FAILURE(start(s));
+        ASSERT_NO_FATAL_FAILURE(go_to(s, where));
+        hang_up(s);
+        ASSERT_TRUE(wait_for_end(s, 5000)) << "still running after the hang-up";
+        // The keeper ignores SIGHUP, so no hang-up signal reaches the
+        // program: it finds the terminal gone when it reads, and ends as at
+        // the end of the input.
+        EXPECT_EQ(s.exit_status, 0);
+        EXPECT_EQ(s.end_signal, 0);
+        EXPECT_EQ(s.errors, "");
+    }
+}
+
+TEST(Mixed, TerminalInputWithOutputToAPipe)
+{
+    PtySessionOptions options;
+    options.output_to_pipe = true;
+    PtySession s;
+    ASSERT_TRUE(start_session(s, binary, options)) << s.failure;
+    // Press a key at each prompt until the temperature question is asked.
+    const auto asked = [&] { return s.piped_output.find(temperature_prompt) != std::string::npos; };
+    for (int presses = 0; presses < 4 && !asked(); ++presses) {
+        ASSERT_TRUE(wait_until(s, [&] {
+            return asked() || (s.piped_output.size() >= 4 &&
+                               s.piped_output.compare(s.piped_output.size() - 4, 4, "key ") == 0);
+        })) << s.piped_output;
+        if (!asked()) {
+            const std::size_t before = s.piped_output.size();
+            send_keys(s, " ");
+            ASSERT_TRUE(wait_until(s, [&] { return s.piped_output.size() > before; }));
+        }
+    }
+    ASSERT_TRUE(wait_until(s, asked)) << s.piped_output;
+    EXPECT_TRUE(echo_and_canonical_on(terminal_settings(s)));
+    for (const std::string& step : {std::string("100\r"), std::string("1000\r"), std::string("0.65\r")}) {
+        const std::size_t before = s.piped_output.size();
+        send_keys(s, step);
+        ASSERT_TRUE(wait_until(s, [&] { return s.piped_output.size() > before; })) << s.piped_output;
+    }
+    ASSERT_TRUE(wait_until(s, [&] { return s.piped_output.find(continue_prompt) != std::string::npos; }));
+    send_keys(s, "x");
+    ASSERT_TRUE(wait_until(s, [&] {
+        return s.piped_output.rfind(temperature_prompt) > s.piped_output.find(continue_prompt);
+    }));
+    send_keys(s, "0\r");
+    ASSERT_TRUE(wait_for_end(s)) << s.piped_output;
+    EXPECT_EQ(s.exit_status, 0);
+    // No escape sequences into a pipe, and the report is there.
+    EXPECT_EQ(s.piped_output.find('\x1b'), std::string::npos);
+    EXPECT_NE(s.piped_output.find(worked_report[4]), std::string::npos) << s.piped_output;
+    // The answers were echoed by the terminal, where they were typed.
+    EXPECT_EQ(row_text(s, 0), "100");
+    EXPECT_EQ(row_text(s, 1), "1000");
+    EXPECT_EQ(row_text(s, 2), "0.65");
+    expect_settings_as_at_start(s);
+}
+
+TEST(Mixed, PipedInputWithOutputToTheTerminal)
+{
+    PtySessionOptions options;
+    options.input_from_pipe = true;
+    PtySession s;
+    ASSERT_NO_FATAL_FAILURE(start(s, options));
+    // The terminal's settings are never touched: it is not the input.
+    expect_settings_as_at_start(s);
+    send_keys(s, "100\n");
+    ASSERT_NO_FATAL_FAILURE(wait_at(s, 7, pressure_prompt));
+    send_keys(s, "1000\n0.65\n");
+    ASSERT_NO_FATAL_FAILURE(wait_at(s, 16, continue_prompt));
+    // Screen operations worked and the program echoed the answers itself.
+    expect_case_page(s, "100", "1000", "0.65", worked_report);
+    expect_settings_as_at_start(s);
+    end_piped_input(s);
+    ASSERT_TRUE(wait_for_end(s)) << screen_dump(s);
+    EXPECT_EQ(s.exit_status, 0);
+}
+
+TEST(Mixed, ABrokenOutputPipeStillRestoresTheTerminal)
+{
+    PtySessionOptions options;
+    options.output_to_pipe = true;
+    PtySession s;
+    ASSERT_TRUE(start_session(s, binary, options)) << s.failure;
+    ASSERT_TRUE(wait_until(s, [&] { return s.piped_output.find("key ") != std::string::npos; }));
+    ::close(s.output_pipe);
+    s.output_pipe = -1;
+    send_keys(s, " ");  // the next screen's output meets the closed pipe
+    ASSERT_TRUE(wait_for_end(s));
+    EXPECT_EQ(s.end_signal, SIGPIPE);
+    expect_settings_as_at_start(s);
+}
+
+}  // namespace
