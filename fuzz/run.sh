@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs both at once for a bounded time,
 # each from the checked-in seeds plus what earlier runs in the same build
-# folder found. Usage: fuzz/run.sh BUILD_DIR SECONDS
+# folder found. Then every dialogue input the fuzzer kept is run through the
+# real program on a pipe as well, which must write the same transcript.
+# Usage: fuzz/run.sh BUILD_DIR SECONDS
 set -u
 build=${1:?build folder}
 seconds=${2:?seconds per target}
@@ -9,7 +11,7 @@ source_dir=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
 cmake -S "$source_dir" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DVELDRAN_TESTS=ON >/dev/null || exit 1
-cmake --build "$build" --target grammar_fuzz dialogue_fuzz -j "$jobs" || exit 1
+cmake --build "$build" --target grammar_fuzz dialogue_fuzz dialogue_compare veldran -j "$jobs" || exit 1
 
 pids=()
 for target in grammar dialogue; do
@@ -44,4 +46,7 @@ for target in grammar dialogue; do
     tail -n 40 "$log"
   fi
 done
+
+"$build/fuzz/dialogue_compare" "$build/veldran" "$build/fuzz-corpus/dialogue" "$source_dir/fuzz/corpus/dialogue" ||
+  status=1
 exit $status
