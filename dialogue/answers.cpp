@@ -11,7 +11,9 @@ namespace {
 
 using Stage = NumberScan::Stage;
 
-constexpr std::int64_t exponent_cap = 1000000000;
+// Exponents saturate here. The cap stays far beyond any line's length, so a
+// run of leading zeros can never pull a saturated exponent back into range.
+constexpr std::int64_t exponent_cap = 100000000000000000;
 
 bool is_blank(unsigned char c)
 {
