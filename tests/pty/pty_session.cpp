@@ -323,6 +323,12 @@ bool start_session(PtySession& session, const std::string& program_path, const P
         ::tcsetattr(session.slave, TCSANOW, &settings);
     }
     ::tcgetattr(session.slave, &session.settings_at_start);
+    if (!options.keys_before_start.empty() &&
+        ::write(session.master, options.keys_before_start.data(), options.keys_before_start.size()) !=
+            static_cast<ssize_t>(options.keys_before_start.size())) {
+        session.failure = "could not type the keys before the start";
+        return false;
+    }
 
     int report_pipe[2];
     int error_pipe[2];

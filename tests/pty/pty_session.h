@@ -46,6 +46,9 @@ struct PtySessionOptions {
     bool output_to_pipe = false;
     // Changes the terminal's settings before the program starts (another erase key, say).
     std::function<void(termios&)> adjust_settings;
+    // Typed on the terminal before the program starts: type-ahead that is
+    // already waiting when it first reads.
+    std::string keys_before_start;
 };
 
 struct PtySession {
