@@ -17,8 +17,10 @@ void console_flush();
 void clear_screen();  // blanks the whole screen, cursor stays put
 void home_cursor();   // cursor to row 0, column 0
 
-// Waits for one key and discards it, without echo. Returns at once once the
-// input has ended.
+// Waits for one key and discards it, without echo; a key that sends several
+// bytes is taken whole. Returns at once once no input can come any more (the
+// end of a pipe or file, a terminal hung up); on a terminal, Ctrl-D at an
+// answer ends the answers but not the key waits.
 void wait_key();
 
 // Reading one answer line, a character at a time.

@@ -132,8 +132,11 @@ TEST(CasePage, RowsOfTwoCasesThenZeroLeavesThePage)
     EXPECT_EQ(s.exit_status, 0);
     EXPECT_EQ(s.end_signal, 0);
     // The page stays: nothing cleared it at exit.
+    EXPECT_TRUE(wait_until(s, [&] { return row_text(s, 6) == temperature_prompt + "0"; })) << screen_dump(s);
     EXPECT_EQ(row_text(s, 5), "Enter a zero to exit");
-    EXPECT_EQ(row_text(s, 6), temperature_prompt + "0");
+    for (int row = 7; row < 25; ++row) {
+        EXPECT_EQ(row_text(s, row), "") << "row " << row;
+    }
     expect_settings_as_at_start(s);
     EXPECT_EQ(s.errors, "");
 }
