@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes a seeded file of random cases in script form: one character per key
-wait, one line per answer. The first key, then per case the temperature,
+wait, one line per answer. The keys of the logo page and of the first
+prompt, then per case the temperature,
 pressure and gravity lines and the key that closes the report; a last
 temperature of 0 ends the run.
 
@@ -15,7 +16,7 @@ def main():
     seed = int(sys.argv[2]) if len(sys.argv) > 2 else 1
     rng = random.Random(seed)
     keys = "abcdefghijklmnopqrstuvwxyz "
-    out = [rng.choice(keys)]
+    out = [rng.choice(keys), rng.choice(keys)]
     for _ in range(count):
         # 40 to 300 deg F with gravities 0.55 to 0.85 keeps Tr within
         # 1.13 to 2.23, and 50 to 6000 psia spans every pressure band.
