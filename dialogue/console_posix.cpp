@@ -13,14 +13,14 @@
 //
 // Escape sequences for the screen are written only when standard output is a
 // terminal, and terminal settings are touched only when standard input is one.
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
 #include <poll.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 
 #include "dialogue/console.h"
 
@@ -39,10 +39,10 @@ constexpr int wait_forever = -1;
 struct Console {
     bool input_is_terminal = false;
     bool output_is_terminal = false;
-    bool input_can_block = true;   // false for a regular file: nothing to wait for
-    bool input_ended = false;      // no more answers: end of file, a Ctrl-Z byte, Ctrl-D
-    bool input_gone = false;       // no byte can come any more: end of file, hang-up, read error
-    bool skip_line_feed = false;   // a key wait took a CR; its LF belongs to it
+    bool input_can_block = true;  // false for a regular file: nothing to wait for
+    bool input_ended = false;     // no more answers: end of file, a Ctrl-Z byte, Ctrl-D
+    bool input_gone = false;      // no byte can come any more: end of file, hang-up, read error
+    bool skip_line_feed = false;  // a key wait took a CR; its LF belongs to it
     bool answer_has_chars = false;
 
     unsigned char input[65536];
@@ -266,8 +266,8 @@ bool read_more(int timeout_ms)
             }
             // Readable, hung up or in error: the read tells which.
         }
-        const ssize_t got = ::read(STDIN_FILENO, console.input + console.input_length,
-                                   sizeof console.input - console.input_length);
+        const ssize_t got =
+            ::read(STDIN_FILENO, console.input + console.input_length, sizeof console.input - console.input_length);
         if (got > 0) {
             console.input_length += static_cast<std::size_t>(got);
             return true;

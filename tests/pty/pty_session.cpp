@@ -203,9 +203,8 @@ bool pump(PtySession& session, int timeout_ms)
         bool open = true;
         if (&fd == &session.master) {
             // EIO here means no slave side is open any more; keep the descriptor.
-            read_available(fd, [&](const char* data, std::size_t length) {
-                vterm_input_write(session.terminal, data, length);
-            });
+            read_available(
+                fd, [&](const char* data, std::size_t length) { vterm_input_write(session.terminal, data, length); });
         } else if (&fd == &session.reports) {
             std::string pending;
             open = read_available(fd, [&](const char* data, std::size_t length) { pending.append(data, length); });
@@ -215,11 +214,11 @@ bool pump(PtySession& session, int timeout_ms)
                 take_report(session, report);
             }
         } else if (&fd == &session.error_pipe) {
-            open = read_available(fd, [&](const char* data, std::size_t length) { session.errors.append(data, length); });
+            open =
+                read_available(fd, [&](const char* data, std::size_t length) { session.errors.append(data, length); });
         } else {
-            open = read_available(fd, [&](const char* data, std::size_t length) {
-                session.piped_output.append(data, length);
-            });
+            open = read_available(
+                fd, [&](const char* data, std::size_t length) { session.piped_output.append(data, length); });
         }
         if (!open) {
             close_fd(fd);
@@ -345,8 +344,7 @@ bool start_session(PtySession& session, const std::string& program_path, const P
 
     session.keeper = ::fork();
     if (session.keeper == 0) {
-        const int closed_at_once[5] = {session.master, input_pipe[1], output_pipe[0], error_pipe[0],
-                                       report_pipe[0]};
+        const int closed_at_once[5] = {session.master, input_pipe[1], output_pipe[0], error_pipe[0], report_pipe[0]};
         become_keeper(program_path.c_str(), session.slave, input, output, error_pipe[1], report_pipe[1],
                       closed_at_once);
     }
@@ -437,19 +435,22 @@ bool wait_until(PtySession& session, const std::function<bool()>& condition, int
 
 bool wait_for_text(PtySession& session, const std::string& text, int timeout_ms)
 {
-    return wait_until(session, [&] { return screen_contains(session, text); }, timeout_ms);
+    return wait_until(
+        session, [&] { return screen_contains(session, text); }, timeout_ms);
 }
 
 bool wait_for_end(PtySession& session, int timeout_ms)
 {
-    const bool ended = wait_until(session, [&] { return session.ended; }, timeout_ms);
+    const bool ended = wait_until(
+        session, [&] { return session.ended; }, timeout_ms);
     pump_until_quiet(session);
     return ended;
 }
 
 bool wait_for_stop(PtySession& session, int timeout_ms)
 {
-    const bool stopped = wait_until(session, [&] { return session.stopped || session.ended; }, timeout_ms);
+    const bool stopped = wait_until(
+        session, [&] { return session.stopped || session.ended; }, timeout_ms);
     pump_until_quiet(session);
     return stopped && session.stopped;
 }
@@ -514,8 +515,9 @@ bool reach_first_case_page(PtySession& session, int timeout_ms)
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     for (int presses = 0; presses < 5; ++presses) {
         const auto at_prompt = [&] { return ends_with(text_before_cursor(session), "key "); };
-        if (!wait_until(session, [&] { return screen_contains(session, question) || at_prompt(); },
-                        milliseconds_left(deadline))) {
+        if (!wait_until(
+                session, [&] { return screen_contains(session, question) || at_prompt(); },
+                milliseconds_left(deadline))) {
             return false;
         }
         if (screen_contains(session, question)) {
@@ -525,8 +527,9 @@ bool reach_first_case_page(PtySession& session, int timeout_ms)
         // would still be read past it.
         const std::string before = screen_dump(session);
         send_keys(session, " ");
-        if (!wait_until(session, [&] { return screen_contains(session, question) || screen_dump(session) != before; },
-                        milliseconds_left(deadline))) {
+        if (!wait_until(
+                session, [&] { return screen_contains(session, question) || screen_dump(session) != before; },
+                milliseconds_left(deadline))) {
             return false;
         }
     }
@@ -569,7 +572,8 @@ void stop_session(PtySession& session)
 {
     if (session.program > 0 && !session.ended) {
         ::kill(session.program, SIGKILL);
-        wait_until(session, [&] { return session.ended || session.reports < 0; }, 5000);
+        wait_until(
+            session, [&] { return session.ended || session.reports < 0; }, 5000);
     }
     if (session.keeper > 0) {
         if (session.program <= 0) {

@@ -57,16 +57,16 @@ struct PtySession {
     PtySession& operator=(const PtySession&) = delete;
     ~PtySession();
 
-    std::string failure;         // why start_session() failed
-    std::string errors;          // the program's standard error
-    std::string piped_output;    // its standard output, with output_to_pipe
-    termios settings_at_start{}; // the terminal's settings just before the program started
+    std::string failure;          // why start_session() failed
+    std::string errors;           // the program's standard error
+    std::string piped_output;     // its standard output, with output_to_pipe
+    termios settings_at_start{};  // the terminal's settings just before the program started
 
     pid_t program = -1;
-    bool ended = false;          // exited or killed; then exit_status or end_signal
+    bool ended = false;  // exited or killed; then exit_status or end_signal
     int exit_status = -1;
     int end_signal = 0;
-    bool stopped = false;        // stopped by stop_signal, and not yet continued
+    bool stopped = false;  // stopped by stop_signal, and not yet continued
     int stop_signal = 0;
 
     // The workings.

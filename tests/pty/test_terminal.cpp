@@ -457,8 +457,8 @@ TEST(Mixed, TerminalInputWithOutputToAPipe)
     const auto asked = [&] { return s.piped_output.find(temperature_prompt) != std::string::npos; };
     for (int presses = 0; presses < 4 && !asked(); ++presses) {
         ASSERT_TRUE(wait_until(s, [&] {
-            return asked() || (s.piped_output.size() >= 4 &&
-                               s.piped_output.compare(s.piped_output.size() - 4, 4, "key ") == 0);
+            return asked() ||
+                   (s.piped_output.size() >= 4 && s.piped_output.compare(s.piped_output.size() - 4, 4, "key ") == 0);
         })) << s.piped_output;
         if (!asked()) {
             const std::size_t before = s.piped_output.size();
@@ -475,9 +475,8 @@ TEST(Mixed, TerminalInputWithOutputToAPipe)
     }
     ASSERT_TRUE(wait_until(s, [&] { return s.piped_output.find(continue_prompt) != std::string::npos; }));
     send_keys(s, "x");
-    ASSERT_TRUE(wait_until(s, [&] {
-        return s.piped_output.rfind(temperature_prompt) > s.piped_output.find(continue_prompt);
-    }));
+    ASSERT_TRUE(
+        wait_until(s, [&] { return s.piped_output.rfind(temperature_prompt) > s.piped_output.find(continue_prompt); }));
     send_keys(s, "0\r");
     ASSERT_TRUE(wait_for_end(s)) << s.piped_output;
     EXPECT_EQ(s.exit_status, 0);
