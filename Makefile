@@ -3,9 +3,10 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
+LINT_BUILD ?= build-lint
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run build test test-plain test-sanitized test-fuzz fuzz packages bench check-large clean
+.PHONY: run build test test-plain test-sanitized test-fuzz lint fuzz packages bench check-large clean
 
 run: build
 	@$(BUILD)/veldran
@@ -17,7 +18,7 @@ build:
 packages:
 	@bash scripts/install-packages.sh test
 
-test: packages test-plain test-sanitized test-fuzz
+test: packages lint test-plain test-sanitized test-fuzz
 
 test-plain:
 	cmake -S . -B $(BUILD) -DVELDRAN_TESTS=ON
@@ -28,6 +29,13 @@ test-sanitized:
 	cmake -S . -B $(ASAN_BUILD) -DVELDRAN_SANITIZE=ON -DVELDRAN_TESTS=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# clang-tidy over the product's sources, with the checked-in .clang-tidy, and
+# the whole tree kept in the checked-in .clang-format.
+lint:
+	cmake -S . -B $(LINT_BUILD) -DVELDRAN_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+	clang-tidy -p $(LINT_BUILD) --quiet $$(git ls-files 'gas/*.cpp' 'dialogue/*.cpp' 'screens/*.cpp')
+	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 # libFuzzer needs clang: both fuzz targets in a clang build of their own, at
 # once, for a bounded time in the tests and for longer with `make fuzz`.
@@ -54,4 +62,4 @@ bench:
 	bash bench/run.sh $(BENCH_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(LINT_BUILD)

@@ -169,8 +169,7 @@ double scan_value(const NumberScan& scan)
     if (!scan.has_number || scan.digit_count == 0) {
         return 0.0;
     }
-    const std::int64_t exponent =
-        scan.has_exponent ? (scan.exponent_negative ? -scan.exponent : scan.exponent) : 0;
+    const std::int64_t exponent = scan.has_exponent ? (scan.exponent_negative ? -scan.exponent : scan.exponent) : 0;
     const std::int64_t decimal_exponent = scan.point_position + exponent;
     // Far beyond either end of the double range the answer is known without
     // converting, and the text below stays short.

@@ -12,8 +12,15 @@
 struct NumberScan {
     static constexpr int kept_digits = 800;  // correct rounding never needs more than 768
     enum class Stage : std::uint8_t {
-        blanks, after_sign, point_first, whole_digits, fraction_digits,
-        exponent_letter, exponent_sign, exponent_digits, done
+        blanks,
+        after_sign,
+        point_first,
+        whole_digits,
+        fraction_digits,
+        exponent_letter,
+        exponent_sign,
+        exponent_digits,
+        done
     };
     Stage stage = Stage::blanks;
     bool negative = false;

@@ -131,7 +131,7 @@ void reapply_mode()
     }
 }
 
-extern "C" void on_continue(int)
+extern "C" void on_continue(int /*signal_number*/)
 {
     const int saved_errno = errno;
     reapply_mode();
@@ -140,7 +140,7 @@ extern "C" void on_continue(int)
 
 void install_handler(int signal_number, void (*handler)(int), int flags);
 
-extern "C" void on_suspend(int)
+extern "C" void on_suspend(int /*signal_number*/)
 {
     const int saved_errno = errno;
     if (in_foreground()) {

@@ -30,10 +30,9 @@ std::size_t units_at_last_place(double magnitude, int decimals, char* digits)
     // to_chars writes what "%.15e" writes, digit for digit, at a fraction of
     // printf's cost: the report's fields are most of the time of a batch run.
     char scientific[40];
-    const char* scientific_end =
-        std::to_chars(scientific, scientific + sizeof scientific, magnitude, std::chars_format::scientific,
-                      significant_digits - 1)
-            .ptr;
+    const char* scientific_end = std::to_chars(scientific, scientific + sizeof scientific, magnitude,
+                                               std::chars_format::scientific, significant_digits - 1)
+                                     .ptr;
     char mantissa[significant_digits];
     mantissa[0] = scientific[0];
     std::memcpy(mantissa + 1, scientific + 2, significant_digits - 1);

@@ -39,7 +39,8 @@ bool compare_file(const std::string& program, const std::filesystem::path& path)
         return true;
     }
     const std::size_t at = first_difference(real.output, in_memory);
-    std::fprintf(stderr, "%s: status %d, signal %d, %zu bytes on standard error; transcripts differ at byte %zu of %zu\n",
+    std::fprintf(stderr,
+                 "%s: status %d, signal %d, %zu bytes on standard error; transcripts differ at byte %zu of %zu\n",
                  path.c_str(), real.exit_status, real.signal, real.errors.size(), at, in_memory.size());
     return false;
 }

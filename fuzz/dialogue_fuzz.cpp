@@ -22,15 +22,14 @@ constexpr std::string_view temperature_prompt = "Enter temperature of gas in deg
 constexpr std::string_view continue_line = "Enter any key to continue ";
 constexpr std::string_view report_indent = "                     ";
 constexpr std::string_view labels[5] = {
-    "Reduced pressure    = ", "Reduced temperature = ", "Z factor            = ", "Supercomp.          = ",
-    "P/Z                 = ",
+    "Reduced pressure    = ", "Reduced temperature = ", "Z factor            = ",
+    "Supercomp.          = ", "P/Z                 = ",
 };
 constexpr std::string_view z_none = "none: Tr is outside 1.05 to 3.0";
 
 [[noreturn]] void fail(const char* why, std::string_view where)
 {
-    std::fprintf(stderr, "transcript fault: %s at \"%.*s\"\n", why, static_cast<int>(where.size()),
-                 where.data());
+    std::fprintf(stderr, "transcript fault: %s at \"%.*s\"\n", why, static_cast<int>(where.size()), where.data());
     std::abort();
 }
 

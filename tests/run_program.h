@@ -6,10 +6,10 @@
 #include <vector>
 
 struct ProgramRun {
-    std::string output;        // standard output
-    std::string errors;        // standard error
-    int exit_status = -1;      // valid when exited normally
-    int signal = 0;            // the signal that ended it, if any
+    std::string output;    // standard output
+    std::string errors;    // standard error
+    int exit_status = -1;  // valid when exited normally
+    int signal = 0;        // the signal that ended it, if any
     bool timed_out = false;
 };
 

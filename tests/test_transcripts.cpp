@@ -58,11 +58,12 @@ const std::string pressure_prompt = "Enter pressure of gas in psia       ";
 const std::string gravity_prompt = "Enter specific gravity of gas       ";
 const std::string continue_prompt = "\n\nEnter any key to continue ";
 
-const std::string worked_report = "\n                     Reduced pressure    = 1.492327"
-                                  "\n                     Reduced temperature = 1.496426"
-                                  "\n                     Z factor            = 0.864296"
-                                  "\n                     Supercomp.          = 1.075644"
-                                  "\n                     P/Z                 =  1157";
+const std::string worked_report =
+    "\n                     Reduced pressure    = 1.492327"
+    "\n                     Reduced temperature = 1.496426"
+    "\n                     Z factor            = 0.864296"
+    "\n                     Supercomp.          = 1.075644"
+    "\n                     P/Z                 =  1157";
 
 // One case page as a pipe shows it: answers echoed with their newline.
 std::string case_page(const std::string& t, const std::string& p, const std::string& g, const std::string& report)
@@ -105,17 +106,19 @@ TEST(Transcript, EndOfInputAtEachQuestion)
 {
     // Once the input has ended every later answer is 0: pressure and gravity
     // both 0, so Tr comes from the intercepts alone and Z is 1.
-    const std::string zero_report = "\n                     Reduced pressure    = 0.000000"
-                                    "\n                     Reduced temperature = 3.543160"
-                                    "\n                     Z factor            = 1.000000"
-                                    "\n                     Supercomp.          = 1.000000"
-                                    "\n                     P/Z                 =     0";
+    const std::string zero_report =
+        "\n                     Reduced pressure    = 0.000000"
+        "\n                     Reduced temperature = 3.543160"
+        "\n                     Z factor            = 1.000000"
+        "\n                     Supercomp.          = 1.000000"
+        "\n                     P/Z                 =     0";
     // Gravity 0.6: Tpc 357.5962, Ppc 671.2082, rule B3.
-    const std::string cut_report = "\n                     Reduced pressure    = 1.489851"
-                                   "\n                     Reduced temperature = 1.566012"
-                                   "\n                     Z factor            = 0.878962"
-                                   "\n                     Supercomp.          = 1.066633"
-                                   "\n                     P/Z                 =  1138";
+    const std::string cut_report =
+        "\n                     Reduced pressure    = 1.489851"
+        "\n                     Reduced temperature = 1.566012"
+        "\n                     Z factor            = 0.878962"
+        "\n                     Supercomp.          = 1.066633"
+        "\n                     P/Z                 =  1138";
     const struct {
         std::string input;
         std::string output;
@@ -124,10 +127,10 @@ TEST(Transcript, EndOfInputAtEachQuestion)
         {"", start + page},
         {opening_keys, start + page},
         {opening_keys + "\n", start + page},
-        {opening_keys + "\n100", start + page + "100\n" + pressure_prompt + gravity_prompt + zero_report +
-                        continue_prompt + page},
-        {opening_keys + "\n100\n", start + page + "100\n" + pressure_prompt + gravity_prompt + zero_report +
-                        continue_prompt + page},
+        {opening_keys + "\n100",
+         start + page + "100\n" + pressure_prompt + gravity_prompt + zero_report + continue_prompt + page},
+        {opening_keys + "\n100\n",
+         start + page + "100\n" + pressure_prompt + gravity_prompt + zero_report + continue_prompt + page},
         // A line cut short by the end of input is still an answer.
         {opening_keys + "\n100\n1000\n0.6", start + case_page("100", "1000", "0.6", cut_report) + page},
         {opening_keys + "\n100\n1000\n0.65\n", start + case_page("100", "1000", "0.65", worked_report) + page},
@@ -170,14 +173,17 @@ TEST(Transcript, AnyCharacterClosesAKeyWait)
 
 TEST(Transcript, StaleZIsNeverReported)
 {
-    const std::string none_lines = "\n                     Z factor            = none: Tr is outside 1.05 to 3.0"
-                                   "\n                     Supercomp.          = none"
-                                   "\n                     P/Z                 = none";
-    const std::string cold_report = "\n                     Reduced pressure    = 1.492327"
-                                    "\n                     Reduced temperature = 0.961988" + none_lines;
+    const std::string none_lines =
+        "\n                     Z factor            = none: Tr is outside 1.05 to 3.0"
+        "\n                     Supercomp.          = none"
+        "\n                     P/Z                 = none";
+    const std::string cold_report =
+        "\n                     Reduced pressure    = 1.492327"
+        "\n                     Reduced temperature = 0.961988" +
+        none_lines;
     // First case of the run, then after a case that had a Z of its own, then a normal case.
-    const ProgramRun r = run(opening_keys + "\n-100\n1000\n0.65\n\n100\n1000\n0.65\n" +
-                             "\n-100\n1000\n0.65\n\n100\n1000\n0.65\n\n0\n");
+    const ProgramRun r =
+        run(opening_keys + "\n-100\n1000\n0.65\n\n100\n1000\n0.65\n" + "\n-100\n1000\n0.65\n\n100\n1000\n0.65\n\n0\n");
     expect_clean_exit(r);
     EXPECT_EQ(r.output, start + case_page("-100", "1000", "0.65", cold_report) +
                             case_page("100", "1000", "0.65", worked_report) +
@@ -189,11 +195,12 @@ TEST(Transcript, OutOfRangeFirstCasePrintsInfAndNan)
 {
     const ProgramRun r = run(opening_keys + "\n170\n1e39\n0.65\n\n0\n");
     expect_clean_exit(r);
-    const std::string report = "\n                     Reduced pressure    =   inf"
-                               "\n                     Reduced temperature = 1.683479"
-                               "\n                     Z factor            =   inf"
-                               "\n                     Supercomp.          = 0.000000"
-                               "\n                     P/Z                 =   nan";
+    const std::string report =
+        "\n                     Reduced pressure    =   inf"
+        "\n                     Reduced temperature = 1.683479"
+        "\n                     Z factor            =   inf"
+        "\n                     Supercomp.          = 0.000000"
+        "\n                     P/Z                 =   nan";
     EXPECT_EQ(r.output, start + case_page("170", "1e39", "0.65", report) + page + "0\n");
 }
 
@@ -206,9 +213,9 @@ TEST(Transcript, LongAnswerIsOneLineReadWhole)
         run(opening_keys + "\n" + long_temperature + "\n" + long_pressure + "\n0.65\n\n0.000000000001\n");
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_status, 0);
-    EXPECT_EQ(r.output.substr(0, start.size() + case_page(long_temperature, long_pressure, "0.65",
-                                                          worked_report).size()),
-              start + case_page(long_temperature, long_pressure, "0.65", worked_report));
+    EXPECT_EQ(
+        r.output.substr(0, start.size() + case_page(long_temperature, long_pressure, "0.65", worked_report).size()),
+        start + case_page(long_temperature, long_pressure, "0.65", worked_report));
     // 1e-12 is not zero: the case goes on to the pressure question.
     EXPECT_NE(r.output.find(page + "0.000000000001\n" + pressure_prompt), std::string::npos);
 }

@@ -73,9 +73,8 @@ int main(int argc, char** argv)
     }
     print_tally("numbers", number_tally, seconds_since(start));
 
-    const bool clean = random_tally.mismatches + bound_tally.mismatches + window_tally.mismatches +
-                           number_tally.mismatches ==
-                       0;
+    const bool clean =
+        random_tally.mismatches + bound_tally.mismatches + window_tally.mismatches + number_tally.mismatches == 0;
     std::printf("%s\n", clean ? "no mismatches" : "MISMATCHES");
     return clean ? 0 : 1;
 }

@@ -306,10 +306,10 @@ bool reach_nearby(BoundSearch& search, float gravity, float target, bool is_pres
     for (int i = 0; i < gravity_steps; ++i) {
         nearby = gravity == 0 ? static_cast<float>(i + 1) * 0x1p-26F : std::nextafter(nearby, infinity);
         std::vector<float> found;
-        const bool reached =
-            is_pressure
-                ? inputs_reaching(reference_reduced_pressure, nearby, target, pressure_for(target, nearby), found)
-                : inputs_reaching(reference_reduced_temperature, nearby, target, temperature_for(target, nearby), found);
+        const bool reached = is_pressure ? inputs_reaching(reference_reduced_pressure, nearby, target,
+                                                           pressure_for(target, nearby), found)
+                                         : inputs_reaching(reference_reduced_temperature, nearby, target,
+                                                           temperature_for(target, nearby), found);
         if (reached) {
             const GravityInputs others = inputs_at(nearby);
             if (is_pressure) {
@@ -334,7 +334,8 @@ BoundSearch bound_cases(std::uint64_t seed, int extra_gravities)
         gravities.push_back(uniform_float(engine, 0.5, 1.5));
     }
     BoundSearch search;
-    constexpr int targets_per_gravity = 3 * static_cast<int>(std::size(temperature_bounds) + std::size(pressure_bounds));
+    constexpr int targets_per_gravity =
+        3 * static_cast<int>(std::size(temperature_bounds) + std::size(pressure_bounds));
     for (const float gravity : gravities) {
         const GravityInputs inputs = inputs_at(gravity);
         cross(search.cases, inputs.temperatures, inputs.pressures, gravity);
@@ -374,10 +375,11 @@ std::vector<Inputs> window_cases(std::uint64_t seed, int gravities)
 
 std::vector<Inputs> special_cases()
 {
-    const float temperatures[] = {-460.0F, 0.0F, 100.0F, 1000.0F, -1000.0F, 1e30F, FLT_MAX, -FLT_MAX, infinity, -infinity};
+    const float temperatures[] = {-460.0F, 0.0F,    100.0F,   1000.0F,  -1000.0F,
+                                  1e30F,   FLT_MAX, -FLT_MAX, infinity, -infinity};
     const float pressures[] = {0.0F, -0.0F, -500.0F, 1e-40F, 1e-30F, 1000.0F, 1e34F, FLT_MAX, infinity, -infinity};
-    const float gravities[] = {0.0F,  -0.0F,  0.65F, 5.0F,      -5.0F,    -0.4752F, 4.7729F,
-                               -4.1858F, 1e-40F, 1e30F, infinity, -infinity};
+    const float gravities[] = {0.0F,    -0.0F,    0.65F,  5.0F,  -5.0F,    -0.4752F,
+                               4.7729F, -4.1858F, 1e-40F, 1e30F, infinity, -infinity};
     std::vector<Inputs> cases;
     for (const float t : temperatures) {
         for (const float p : pressures) {

@@ -17,7 +17,7 @@ struct Inputs {
 struct Tally {
     std::uint64_t cases = 0;
     std::uint64_t mismatches = 0;
-    std::array<std::uint64_t, 15> by_rule{};  // cases per rule, as the reference chose it; [0] no rule
+    std::array<std::uint64_t, 15> by_rule{};    // cases per rule, as the reference chose it; [0] no rule
     std::vector<std::string> first_mismatches;  // at most a handful, for the log
 };
 
@@ -46,8 +46,8 @@ Inputs random_case(std::mt19937_64& engine);
 struct BoundSearch {
     std::vector<Inputs> cases;
     int targets_sought = 0;
-    int targets_hit = 0;         // at the gravity itself
-    int targets_hit_nearby = 0;  // at a gravity a few ulps above it
+    int targets_hit = 0;              // at the gravity itself
+    int targets_hit_nearby = 0;       // at a gravity a few ulps above it
     std::vector<std::string> misses;  // targets reached at neither
 };
 BoundSearch bound_cases(std::uint64_t seed, int extra_gravities);

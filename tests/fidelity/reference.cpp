@@ -79,11 +79,11 @@ Constants& constants()
 {
     static Constants* all = [] {
         auto* made = new Constants;
-        Constant* plain[] = {&made->tpc_slope,     &made->tpc_intercept,  &made->ppc_square,    &made->ppc_linear,
-                             &made->ppc_intercept, &made->bound_02,       &made->bound_105,     &made->bound_12,
-                             &made->bound_14,      &made->bound_20,       &made->bound_28,      &made->bound_30,
-                             &made->bound_54,      &made->base_slope,     &made->base_intercept, &made->exponent,
-                             &made->numerator,     &made->divisor_slope,  &made->divisor_intercept, &made->offset};
+        Constant* plain[] = {&made->tpc_slope,     &made->tpc_intercept, &made->ppc_square,        &made->ppc_linear,
+                             &made->ppc_intercept, &made->bound_02,      &made->bound_105,         &made->bound_12,
+                             &made->bound_14,      &made->bound_20,      &made->bound_28,          &made->bound_30,
+                             &made->bound_54,      &made->base_slope,    &made->base_intercept,    &made->exponent,
+                             &made->numerator,     &made->divisor_slope, &made->divisor_intercept, &made->offset};
         for (Constant* constant : plain) {
             set_constant(*constant);
         }
@@ -155,10 +155,10 @@ float as_float(const mpfr_t stored)
 void tr_from_inputs(Registers& r)
 {
     const Constants& c = constants();
-    mpfr_add(r.x1, r.input_t, r.rankine, nearest);          // Ta
-    mpfr_mul(r.x2, r.input_g, k(c.tpc_slope), nearest);     // g * slope
-    mpfr_add(r.x2, r.x2, k(c.tpc_intercept), nearest);      // Tpc
-    mpfr_div(r.x1, r.x1, r.x2, nearest);                    // Ta / Tpc
+    mpfr_add(r.x1, r.input_t, r.rankine, nearest);       // Ta
+    mpfr_mul(r.x2, r.input_g, k(c.tpc_slope), nearest);  // g * slope
+    mpfr_add(r.x2, r.x2, k(c.tpc_intercept), nearest);   // Tpc
+    mpfr_div(r.x1, r.x1, r.x2, nearest);                 // Ta / Tpc
     store(r.tr, r.x1);
 }
 
@@ -168,8 +168,8 @@ void pr_from_inputs(Registers& r)
     mpfr_mul(r.x1, r.input_g, k(c.ppc_square), nearest);
     mpfr_add(r.x1, r.x1, k(c.ppc_linear), nearest);
     mpfr_mul(r.x1, r.x1, r.input_g, nearest);
-    mpfr_add(r.x1, r.x1, k(c.ppc_intercept), nearest);      // Ppc
-    mpfr_div(r.q, r.input_p, r.x1, nearest);                // q
+    mpfr_add(r.x1, r.x1, k(c.ppc_intercept), nearest);  // Ppc
+    mpfr_div(r.q, r.input_p, r.x1, nearest);            // q
     store(r.pr, r.q);
 }
 
@@ -198,10 +198,10 @@ void power_rule(Registers& r)
     const double base = mpfr_get_d(r.x1, nearest);
     const double p = std::pow(base, mpfr_get_d(k(c.exponent), nearest));
     mpfr_set_d(r.x1, p, nearest);
-    mpfr_mul(r.x1, r.x1, r.pr, nearest);                    // m
+    mpfr_mul(r.x1, r.x1, r.pr, nearest);  // m
     mpfr_mul(r.x2, r.tr, k(c.divisor_slope), nearest);
     mpfr_add(r.x2, r.x2, k(c.divisor_intercept), nearest);
-    mpfr_div(r.x2, k(c.numerator), r.x2, nearest);          // v
+    mpfr_div(r.x2, k(c.numerator), r.x2, nearest);  // v
     mpfr_sub(r.x1, r.x1, r.x2, nearest);
     mpfr_add(r.x1, r.x1, k(c.offset), nearest);
     store(r.z, r.x1);

@@ -5,11 +5,11 @@
 // it was forked from, so a test holding large inputs cannot measure the
 // program directly; forked from this small process, the figure is the
 // program's own.
-#include <csignal>
-#include <cstdio>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {

@@ -50,7 +50,7 @@ std::string report_without_z(const std::string& pr, const std::string& tr)
 // zero; the infinite and zero cases by IEEE rules by hand. Gravity 0.65
 // unless named.
 const std::string worked = report("1.492327", "1.496426", "0.864296", "1.075644", " 1157");  // 100 F, 1000 psia
-const std::string cold = report_without_z("1.492327", "0.961988");                          // -100 F, 1000 psia
+const std::string cold = report_without_z("1.492327", "0.961988");                           // -100 F, 1000 psia
 const std::string no_pressure_no_gravity = report("0.000000", "3.543160", "1.000000", "1.000000", "    0");  // 100 F
 const std::string no_gravity = report_without_z("1.489274", "3.543160");  // 100 F, 1000 psia, gravity 0
 const std::string gravity_0_6 = report("1.489851", "1.566012", "0.878962", "1.066633", " 1138");  // 100 F, 1000 psia
@@ -124,14 +124,14 @@ std::vector<HostileRow> hostile_rows()
     const std::string big_number = mebibyte_of_1000();
     const std::string blanks_then_100 = std::string(mebibyte - 3, ' ') + "100";
     const std::string gravity_then_junk = "0.65" + std::string(mebibyte - 4, 'x');
-    const std::string digits_100 = "100." + std::string(397, '0');        // 400 digits, exactly 100
-    const std::string digits_1000 = "999." + std::string(397, '9');       // 400 digits, nearest double 1000
-    const std::string digits_0_65 = "0.64" + std::string(397, '9');       // 400 digits, nearest double that of 0.65
+    const std::string digits_100 = "100." + std::string(397, '0');   // 400 digits, exactly 100
+    const std::string digits_1000 = "999." + std::string(397, '9');  // 400 digits, nearest double 1000
+    const std::string digits_0_65 = "0.64" + std::string(397, '9');  // 400 digits, nearest double that of 0.65
     const std::string nul = std::string(1, '\0');
 
     std::vector<HostileRow> rows = {
-        {"a 1 MiB answer line", one_case_input("100", big_number, "0.65"),
-         one_case("100", big_number, "0.65", worked), true},
+        {"a 1 MiB answer line", one_case_input("100", big_number, "0.65"), one_case("100", big_number, "0.65", worked),
+         true},
         {"1 MiB of blanks before an answer, 1 MiB of junk after one",
          one_case_input(blanks_then_100, "1000", gravity_then_junk),
          one_case(blanks_then_100, "1000", gravity_then_junk, worked), true},
@@ -148,20 +148,24 @@ std::vector<HostileRow> hostile_rows()
         // the first CR is the key, and the CR LF after it an empty answer.
         {"CR CR LF", keys + "100\r\r\n1000\r\r\n0.65\r\r\n\r\r\n",
          first_prompt + case_page("100\r", "1000\r", "0.65\r", worked) + page + "\n"},
-        {"Ctrl-Z in the middle of the gravity line", keys + "100\n1000\n0.6\x1a" "5\n\n200\n2000\n0.7\n",
+        {"Ctrl-Z in the middle of the gravity line",
+         keys + "100\n1000\n0.6\x1a"
+                "5\n\n200\n2000\n0.7\n",
          first_prompt + case_page("100", "1000", "0.6", gravity_0_6) + page},
-        {"Ctrl-Z in the middle of the temperature line", keys + "10\x1a" "0\n1000\n0.65\n",
-         first_prompt + page + "10\n" + pressure_prompt + gravity_prompt + ten_degrees_nothing_else +
-             continue_prompt + page},
+        {"Ctrl-Z in the middle of the temperature line",
+         keys + "10\x1a"
+                "0\n1000\n0.65\n",
+         first_prompt + page + "10\n" + pressure_prompt + gravity_prompt + ten_degrees_nothing_else + continue_prompt +
+             page},
         {"end of input at the logo page's key wait", "", first_prompt + page},
         {"end of input at the first prompt's key wait", logo_key, first_prompt + page},
         {"end of input after the temperature prompt", keys, first_prompt + page},
         {"end of input after the pressure prompt", keys + "100\n",
-         first_prompt + page + "100\n" + pressure_prompt + gravity_prompt + no_pressure_no_gravity +
-             continue_prompt + page},
+         first_prompt + page + "100\n" + pressure_prompt + gravity_prompt + no_pressure_no_gravity + continue_prompt +
+             page},
         {"end of input after the gravity prompt", keys + "100\n1000\n",
-         first_prompt + page + "100\n" + pressure_prompt + "1000\n" + gravity_prompt + no_gravity +
-             continue_prompt + page},
+         first_prompt + page + "100\n" + pressure_prompt + "1000\n" + gravity_prompt + no_gravity + continue_prompt +
+             page},
         {"end of input at the continue prompt's key wait", keys + "100\n1000\n0.65\n",
          first_prompt + case_page("100", "1000", "0.65", worked) + page},
         {"end of input after the second temperature prompt", keys + "100\n1000\n0.65\n ",
@@ -174,12 +178,10 @@ std::vector<HostileRow> hostile_rows()
          one_case("-1e400", "1000", "0.65", minus_infinite_temperature)},
         {"-1e400 psia", one_case_input("100", "-1e400", "0.65"),
          one_case("100", "-1e400", "0.65", minus_infinite_pressure)},
-        {"1e400 gravity", one_case_input("100", "1000", "1e400"),
-         one_case("100", "1000", "1e400", infinite_gravity)},
+        {"1e400 gravity", one_case_input("100", "1000", "1e400"), one_case("100", "1000", "1e400", infinite_gravity)},
         // 1e-400 is below the double range: its value is 0, which ends the program.
         {"1e-400 deg F", keys + "1e-400\n100\n", first_prompt + page + "1e-400\n"},
-        {"1e-400 psia", one_case_input("100", "1e-400", "0.65"),
-         one_case("100", "1e-400", "0.65", zero_pressure)},
+        {"1e-400 psia", one_case_input("100", "1e-400", "0.65"), one_case("100", "1e-400", "0.65", zero_pressure)},
         {"nan deg F", keys + "nan\n100\n", first_prompt + page + "nan\n"},
         {"inf deg F", keys + "inf\n100\n", first_prompt + page + "inf\n"},
         {"nan psia, inf gravity: neither is a number", one_case_input("100", "nan", "inf"),
