@@ -59,6 +59,8 @@ double z_factor(double tr, double pr)
 
 int main()
 {
+    // veldran's logo page takes the script's first key.
+    std::getchar();
     std::fputs("\n\n    Enter Any key ", stdout);
     while (std::getchar() != EOF) {
         std::fputs("\n\n\n\n\nEnter a zero to exit ", stdout);

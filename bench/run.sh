@@ -47,6 +47,11 @@ echo "== Batch: 200,000 seeded cases from a file"
 "$veldran" < cases > veldran.out
 "$floor" < cases > floor.out
 echo "  input $(wc -c < cases) bytes; output: veldran $(wc -c < veldran.out) bytes, floor $(wc -c < floor.out) bytes"
+# A yardstick that stopped early would make any ratio look good.
+floor_bytes=$(wc -c < floor.out); veldran_bytes=$(wc -c < veldran.out)
+if [ $((floor_bytes * 10)) -lt $((veldran_bytes * 9)) ]; then
+  echo "the floor wrote $floor_bytes bytes against veldran's $veldran_bytes: it did not run every case"; exit 1
+fi
 # Buffering must not change a byte: the same cases through a pipe.
 cat cases | "$veldran" | cmp -s - veldran.out || { echo "veldran writes other bytes when its input is a pipe"; exit 1; }
 hyperfine --style none -w 2 -r 10 --export-json batch.json \
