@@ -43,7 +43,8 @@ echo "== Microbenchmarks"
 
 echo
 echo "== Batch: 200,000 seeded cases from a file"
-[ -s cases ] || python3 "$here/make_cases.py" 200000 1 > cases
+# Made afresh each run, so a change to the generator is always measured.
+python3 "$here/make_cases.py" 200000 1 > cases
 "$veldran" < cases > veldran.out
 "$floor" < cases > floor.out
 echo "  input $(wc -c < cases) bytes; output: veldran $(wc -c < veldran.out) bytes, floor $(wc -c < floor.out) bytes"
