@@ -1,15 +1,15 @@
 // The console on a POSIX system: standard input and output as terminals,
 // pipes or files.
 //
-// When standard input is a terminal the program switches it between two
-// modes of its own. The key mode (no line editing, no echo) is in effect from
-// the start and whenever no answer is being typed, so a key wait takes one
-// key at once and shows nothing. The answer mode (the terminal's canonical
-// input with echo) is in effect while an answer is typed, so the terminal
-// itself echoes it and edits it with the user's erase, kill and word-erase
-// keys as stty sets them. The settings found at the start are put back on
-// every way out: the program's end, the end of the input, the signals that
-// end it, and a suspend (the mode in effect comes back on continue).
+// When standard input is a terminal the program keeps it in a key mode of its
+// own (no line editing, no echo) from the start to the end, so a key wait
+// takes one key at once and shows nothing. An answer is edited and echoed by
+// the program as it reads it, with the user's erase, kill and word-erase keys
+// as stty sets them: the echo then follows the program's own output, so a
+// paste of several answers shows each after its own prompt, and keys typed
+// ahead can be erased like any others. The settings found at the start are put
+// back on every way out: the program's end, the end of the input, the signals
+// that end it, and a suspend (the key mode comes back on continue).
 //
 // Escape sequences for the screen are written only when standard output is a
 // terminal, and terminal settings are touched only when standard input is one.
@@ -44,6 +44,7 @@ struct Console {
     bool input_gone = false;      // no byte can come any more: end of file, hang-up, read error
     bool skip_line_feed = false;  // a key wait took a CR; its LF belongs to it
     bool answer_has_chars = false;
+    bool answer_line_ended = false;  // the terminal answer ended with Enter, not yet handed on
 
     unsigned char input[65536];
     std::size_t input_at = 0;
@@ -58,8 +59,8 @@ Console console;
 // The terminal settings found at the start and the program's two modes.
 // They are filled in before any signal handler is installed; the handlers
 // only read them, and mode_in_effect, to know what to put back.
-enum TerminalMode : int { mode_original = 0, mode_key = 1, mode_answer = 2 };
-termios terminal_modes[3];
+enum TerminalMode : int { mode_original = 0, mode_key = 1 };
+termios terminal_modes[2];
 volatile sig_atomic_t mode_in_effect = mode_original;
 
 // The signals whose default action ends the process, and so must first give
@@ -208,11 +209,6 @@ void set_up_terminal()
     key.c_iflag &= ~static_cast<tcflag_t>(IXON);  // Ctrl-S and Ctrl-Q are keys like any other
     key.c_cc[VMIN] = 1;
     key.c_cc[VTIME] = 0;
-    // Built from the original, not from the key mode: on some systems VMIN
-    // and VEOF share a slot.
-    termios& answer = terminal_modes[mode_answer];
-    answer = original;
-    answer.c_lflag |= ICANON | ECHO;
 
     install_signal_handlers();
     set_terminal_mode(mode_key);
@@ -220,15 +216,12 @@ void set_up_terminal()
 
 // ---- Reading input --------------------------------------------------------
 
-void note_input_end(bool read_gave_zero)
+void note_input_end()
 {
+    // In key mode a read of nothing is never Ctrl-D: it is the end of a file,
+    // a hang-up or a read error, and no key can come any more.
     console.input_ended = true;
-    // On a terminal in canonical mode a read of nothing is Ctrl-D on an
-    // empty line: the answers are over, but keys can still come. Anything
-    // else is the end of a file, a hang-up or a read error.
-    if (!console.input_is_terminal || !read_gave_zero || mode_in_effect != mode_answer) {
-        console.input_gone = true;
-    }
+    console.input_gone = true;
 }
 
 // Waits until input is there, then appends to the buffer what has come.
@@ -279,7 +272,7 @@ bool read_more(int timeout_ms)
             must_poll = true;  // someone left the descriptor non-blocking: wait in poll instead
             continue;
         }
-        note_input_end(got == 0);
+        note_input_end();
         return false;
     }
 }
@@ -413,6 +406,18 @@ void wait_terminal_key()
 
 // ---- Answers on a terminal ------------------------------------------------
 
+// As long as the terminal's own line: it takes no more either.
+constexpr std::size_t terminal_line_capacity = 4095;
+constexpr unsigned char backspace = 0x08;
+
+struct TerminalLine {
+    unsigned char text[terminal_line_capacity];
+    std::size_t length = 0;
+    std::size_t handed_on = 0;
+};
+
+TerminalLine terminal_line;
+
 bool is_special(unsigned char c, cc_t special)
 {
     return special != _POSIX_VDISABLE && c == special;
@@ -423,103 +428,188 @@ bool is_word_char(unsigned char c)
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
-std::size_t erase_char(std::size_t start, std::size_t kept)
+bool is_control(unsigned char c)
 {
-    if (kept == start) {
-        return kept;
-    }
-    --kept;
-#ifdef IUTF8
-    if ((terminal_modes[mode_original].c_iflag & IUTF8) != 0) {
-        while (kept > start && (console.input[kept] & 0xC0) == 0x80) {
-            --kept;
-        }
-    }
-#endif
-    return kept;
+    return c < 0x20 || c == delete_char;
 }
 
-std::size_t erase_word(std::size_t start, std::size_t kept)
+// The echo goes where the user looks: the screen when it is standard output,
+// else straight back to the terminal the keys came from.
+void echo_to_terminal(const char* text, std::size_t length)
 {
-    while (kept > start && !is_word_char(console.input[kept - 1])) {
-        --kept;
-    }
-    while (kept > start && is_word_char(console.input[kept - 1])) {
-        --kept;
-    }
-    return kept;
-}
-
-// Shows typed-ahead text as the terminal's echo would: control characters
-// as ^X, so a stray escape sequence cannot move the cursor.
-void show_typed(const unsigned char* text, std::size_t length)
-{
-    if (!console.output_is_terminal) {
+    if (console.output_is_terminal) {
+        console_write(text, length);
         return;
     }
-    for (std::size_t i = 0; i < length; ++i) {
-        const unsigned char c = text[i];
-        if ((c < 0x20 && c != '\t' && c != '\n') || c == delete_char) {
-            const char shown[2] = {'^', static_cast<char>(c ^ 0x40)};
-            console_write(shown, 2);
-        } else {
-            console_write(reinterpret_cast<const char*>(&c), 1);
+    while (length > 0) {
+        const ssize_t written = ::write(STDIN_FILENO, text, length);
+        if (written < 0 && errno == EINTR) {
+            continue;
         }
+        if (written <= 0) {
+            return;
+        }
+        text += written;
+        length -= static_cast<std::size_t>(written);
     }
 }
 
-// Keys typed before the answer began were read in key mode, so the terminal
-// neither echoed nor edited them (and switching to canonical mode with them
-// still queued would hand them over as a finished line). So the program
-// takes everything queued first, applies the erase, kill and word-erase keys
-// to the start of the line itself, and shows what is left. Returns true when
-// that line is already complete.
-bool take_typed_ahead()
+// Control characters show as ^X, as the terminal's own echo shows them, so a
+// stray byte cannot move the cursor; a tab shows as one blank.
+void echo_byte(unsigned char c)
 {
-    while (read_more(0)) {
+    if (c == '\t') {
+        echo_to_terminal(" ", 1);
+    } else if (is_control(c)) {
+        const char shown[2] = {'^', static_cast<char>(c ^ 0x40)};
+        echo_to_terminal(shown, 2);
+    } else {
+        echo_to_terminal(reinterpret_cast<const char*>(&c), 1);
     }
+}
+
+std::size_t columns_of(unsigned char c)
+{
+    if (c != '\t' && is_control(c)) {
+        return 2;
+    }
+    return (c & 0xC0) == 0x80 ? 0 : 1;  // a UTF-8 continuation byte shares its character's column
+}
+
+void echo_line()
+{
+    for (std::size_t i = 0; i < terminal_line.length; ++i) {
+        echo_byte(terminal_line.text[i]);
+    }
+}
+
+// Takes the line back to new_length, rubbing out the echo of what goes.
+void rub_out(std::size_t new_length)
+{
+    std::size_t columns = 0;
+    for (std::size_t i = new_length; i < terminal_line.length; ++i) {
+        columns += columns_of(terminal_line.text[i]);
+    }
+    for (std::size_t i = 0; i < columns; ++i) {
+        echo_to_terminal("\b \b", 3);
+    }
+    terminal_line.length = new_length;
+}
+
+// Where the last character starts: a UTF-8 character goes as a whole.
+std::size_t last_char_start()
+{
+    std::size_t at = terminal_line.length;
+    if (at == 0) {
+        return 0;
+    }
+    --at;
+    while (at > 0 && (terminal_line.text[at] & 0xC0) == 0x80) {
+        --at;
+    }
+    return at;
+}
+
+// Where the last word starts: the word and the blanks after it go together.
+std::size_t last_word_start()
+{
+    std::size_t at = terminal_line.length;
+    while (at > 0 && !is_word_char(terminal_line.text[at - 1])) {
+        --at;
+    }
+    while (at > 0 && is_word_char(terminal_line.text[at - 1])) {
+        --at;
+    }
+    return at;
+}
+
+void add_to_line(unsigned char c)
+{
+    if (terminal_line.length < terminal_line_capacity) {
+        terminal_line.text[terminal_line.length++] = c;
+        echo_byte(c);
+    }
+}
+
+// An editing key's effect on the line; false when c is not one.
+bool apply_editing_key(unsigned char c)
+{
     const termios& keys = terminal_modes[mode_original];
-    const bool word_erase = (keys.c_lflag & IEXTEN) != 0;
-    const std::size_t start = console.input_at;
-    std::size_t kept = start;
-    std::size_t at = start;
-    bool complete = false;
-    for (; at < console.input_length; ++at) {
-        const unsigned char c = console.input[at];
-        if (c == '\n' || c == ctrl_z) {
-            complete = true;
-            break;
-        }
-        if (is_special(c, keys.c_cc[VEOF])) {
-            if (kept == start) {
-                console.input_at = at + 1;  // Ctrl-D on an empty line
-                console.input_ended = true;
-                return true;
-            }
-            continue;  // elsewhere it only hands over the line so far
-        }
-        if (is_special(c, keys.c_cc[VERASE])) {
-            kept = erase_char(start, kept);
-        } else if (is_special(c, keys.c_cc[VKILL])) {
-            kept = start;
-        } else if (word_erase && is_special(c, keys.c_cc[VWERASE])) {
-            kept = erase_word(start, kept);
-        } else {
-            console.input[kept++] = c;
-        }
+    const bool extended = (keys.c_lflag & IEXTEN) != 0;
+    // Many terminals send ^H for Backspace whatever stty says; it erases too.
+    if (is_special(c, keys.c_cc[VERASE]) || c == delete_char || c == backspace) {
+        rub_out(last_char_start());
+    } else if (is_special(c, keys.c_cc[VKILL])) {
+        rub_out(0);
+    } else if (extended && is_special(c, keys.c_cc[VWERASE])) {
+        rub_out(last_word_start());
+    } else if (extended && is_special(c, keys.c_cc[VREPRINT])) {
+        echo_to_terminal("^R\n", 3);
+        echo_line();
+    } else {
+        return false;
     }
-    std::memmove(console.input + kept, console.input + at, console.input_length - at);
-    console.input_length -= at - kept;
-    const bool line_end = complete && console.input[kept] == '\n';
-    show_typed(console.input + start, kept - start + (line_end ? 1 : 0));
-    return complete;
+    return true;
 }
 
-void echo_answer(const char* text, std::size_t length)
+bool ends_line(unsigned char c)
 {
-    if (!console.input_is_terminal) {
-        console_write(text, length);
+    const termios& keys = terminal_modes[mode_original];
+    return c == '\n' || c == '\r' || is_special(c, keys.c_cc[VEOL]) || is_special(c, keys.c_cc[VEOL2]);
+}
+
+// Reads one answer from the terminal in key mode, editing and echoing it.
+// Ends with Enter (echoed as a new row), with the end of the input (Ctrl-D on
+// an empty line, a Ctrl-Z byte, a terminal gone), and keeps what was typed.
+void edit_terminal_line()
+{
+    const termios& keys = terminal_modes[mode_original];
+    const bool extended = (keys.c_lflag & IEXTEN) != 0;
+    bool literal_next = false;
+    for (;;) {
+        const int next = peek_key_byte(wait_forever);
+        if (next < 0) {
+            return;  // the terminal is gone
+        }
+        ++console.input_at;
+        const auto c = static_cast<unsigned char>(next);
+        if (literal_next) {
+            literal_next = false;
+            add_to_line(c);
+        } else if (ends_line(c)) {
+            echo_to_terminal("\n", 1);
+            console.answer_line_ended = true;
+            return;
+        } else if (c == ctrl_z || (is_special(c, keys.c_cc[VEOF]) && terminal_line.length == 0)) {
+            console.input_ended = true;
+            return;
+        } else if (is_special(c, keys.c_cc[VEOF])) {
+            // Elsewhere in a line it only hands the line on so far: the answer goes on.
+        } else if (extended && is_special(c, keys.c_cc[VLNEXT])) {
+            literal_next = true;
+        } else if (c == escape) {
+            take_escape_rest(false);  // a cursor or function key has no place in a number
+        } else if (!apply_editing_key(c)) {
+            add_to_line(c);
+        }
     }
+}
+
+// The next character of the edited answer, then how the answer ended.
+int next_terminal_answer_char()
+{
+    if (terminal_line.handed_on < terminal_line.length) {
+        return terminal_line.text[terminal_line.handed_on++];
+    }
+    if (console.answer_line_ended) {
+        console.answer_line_ended = false;
+        return answer_line_end;
+    }
+    // No Enter was echoed: keep the next prompt off this answer's row.
+    if (console.output_is_terminal) {
+        console_write("\n", 1);
+    }
+    return answer_input_end;
 }
 
 }  // namespace
@@ -591,42 +681,40 @@ void wait_key()
 void begin_answer()
 {
     console.answer_has_chars = false;
-    if (console.input_is_terminal && !console.input_ended && !take_typed_ahead()) {
-        set_terminal_mode(mode_answer);
+    console.answer_line_ended = false;
+    terminal_line.length = 0;
+    terminal_line.handed_on = 0;
+    if (console.input_is_terminal && !console.input_ended) {
+        edit_terminal_line();
     }
 }
 
 int next_answer_char()
 {
+    if (console.input_is_terminal) {
+        return next_terminal_answer_char();
+    }
     int c = read_byte();
     if (c == '\r' && peek_byte() == '\n') {
         c = read_byte();
     }
     if (c == '\n') {
-        echo_answer("\n", 1);
+        console_write("\n", 1);
         return answer_line_end;
     }
     if (c < 0) {
-        if (console.input_is_terminal) {
-            // No Enter was echoed: keep the next prompt off this answer's row.
-            if (console.output_is_terminal) {
-                console_write("\n", 1);
-            }
-        } else if (console.answer_has_chars) {
-            echo_answer("\n", 1);
+        if (console.answer_has_chars) {
+            console_write("\n", 1);
         }
         return answer_input_end;
     }
     console.answer_has_chars = true;
     const char byte = static_cast<char>(c);
-    echo_answer(&byte, 1);
+    console_write(&byte, 1);
     return c;
 }
 
-void end_answer()
-{
-    set_terminal_mode(mode_key);
-}
+void end_answer() {}
 
 void end_program(int status)
 {

@@ -563,11 +563,6 @@ bool echo_and_canonical_off(const termios& settings)
     return (settings.c_lflag & (ECHO | ICANON)) == 0;
 }
 
-bool echo_and_canonical_on(const termios& settings)
-{
-    return (settings.c_lflag & (ECHO | ICANON)) == (ECHO | ICANON);
-}
-
 void stop_session(PtySession& session)
 {
     if (session.program > 0 && !session.ended) {

@@ -128,7 +128,6 @@ bool reach_first_case_page(PtySession& session, int timeout_ms = default_wait_ms
 termios terminal_settings(const PtySession& session);
 std::string settings_text(const termios& settings);
 bool echo_and_canonical_off(const termios& settings);
-bool echo_and_canonical_on(const termios& settings);
 
 // Ends the program and its keeper if still running and frees everything.
 void stop_session(PtySession& session);

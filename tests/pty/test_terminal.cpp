@@ -216,7 +216,7 @@ struct Edit {
 };
 
 // Each gives the pressure answer 1000; erase, kill and word-erase are the
-// terminal's own, whatever stty made them.
+// user's own keys, whatever stty made them.
 std::vector<Edit> edits(const termios& start)
 {
     const std::string erase(1, static_cast<char>(start.c_cc[VERASE]));
@@ -249,7 +249,7 @@ TEST(Answer, EditedByTheTerminalsOwnKeys)
         for (const std::string& step : edit.steps) {
             const std::string before = screen_dump(s);
             send_keys(s, step);
-            // The terminal's echo of each step shows before the next is typed.
+            // The echo of each step shows before the next is typed.
             ASSERT_TRUE(wait_until(s, [&] { return screen_dump(s) != before; })) << screen_dump(s);
         }
         send_keys(s, "\r");
@@ -259,8 +259,8 @@ TEST(Answer, EditedByTheTerminalsOwnKeys)
         ASSERT_NO_FATAL_FAILURE(wait_at(s, 16, continue_prompt));
         expect_case_page(s, "100", "1000", "0.65", worked_report);
 
-        // The same keys typed ahead, with the key that closes the wait: the
-        // program applies them itself before the terminal's editing begins.
+        // The same keys typed ahead, with the key that closes the wait: they
+        // are edited the same way when the answer is read.
         std::string burst = "k100\r";
         for (const std::string& step : edit.steps) {
             burst += step;
@@ -277,16 +277,51 @@ TEST(Answer, TypedAheadStartIsKeptAndTheRestTypedAfter)
     PtySession s;
     ASSERT_NO_FATAL_FAILURE(start(s));
     ASSERT_NO_FATAL_FAILURE(answer_case(s, "100", "1000", "0.65"));
-    // "10" arrives with the key; the terminal's editing takes over for the rest.
+    // "10" arrives with the key; the rest is typed once it shows. The
+    // terminal stays in key mode: the program itself echoes the answer.
     send_keys(s, "x10");
     ASSERT_TRUE(wait_until(s, [&] { return row_text(s, 6) == temperature_prompt + "10"; })) << screen_dump(s);
-    EXPECT_TRUE(echo_and_canonical_on(terminal_settings(s)));
+    EXPECT_TRUE(echo_and_canonical_off(terminal_settings(s)));
     send_keys(s, "0\r");
     ASSERT_NO_FATAL_FAILURE(wait_at(s, 7, pressure_prompt));
     EXPECT_EQ(row_text(s, 6), temperature_prompt + "100");
     send_keys(s, "1000\r");
     ASSERT_NO_FATAL_FAILURE(wait_at(s, 8, gravity_prompt));
     send_keys(s, "0.65\r");
+    ASSERT_NO_FATAL_FAILURE(wait_at(s, 16, continue_prompt));
+    expect_case_page(s, "100", "1000", "0.65", worked_report);
+}
+
+// A paste of a whole case at the temperature question: each answer shows
+// after its own prompt, because the program echoes an answer as it reads it.
+TEST(Answer, PastedAnswersEachKeepTheirRow)
+{
+    PtySession s;
+    ASSERT_NO_FATAL_FAILURE(start(s));
+    send_keys(s, "100\r1000\r0.65\r");
+    ASSERT_NO_FATAL_FAILURE(wait_at(s, 16, continue_prompt));
+    expect_case_page(s, "100", "1000", "0.65", worked_report);
+    // The next case and the key before it, pasted while the report shows.
+    send_keys(s, "k100\r1000\r0.6\r");
+    ASSERT_TRUE(wait_for_text(s, second_report[4])) << screen_dump(s);
+    ASSERT_NO_FATAL_FAILURE(wait_at(s, 16, continue_prompt));
+    expect_case_page(s, "100", "1000", "0.6", second_report);
+}
+
+// Keys typed ahead are erased like keys typed at the question, and a cursor
+// key in an answer is taken whole and leaves nothing behind.
+TEST(Answer, TypedAheadKeysCanBeErasedAndCursorKeysLeaveNoTrace)
+{
+    PtySession s;
+    ASSERT_NO_FATAL_FAILURE(start(s));
+    ASSERT_NO_FATAL_FAILURE(answer_case(s, "100", "1000", "0.65"));
+    send_keys(s, "x15");
+    ASSERT_TRUE(wait_until(s, [&] { return row_text(s, 6) == temperature_prompt + "15"; })) << screen_dump(s);
+    const std::string erase = control_key(s, VERASE);
+    send_keys(s, erase + erase + "1\x1b[D00\x1b[A\r");
+    ASSERT_NO_FATAL_FAILURE(wait_at(s, 7, pressure_prompt));
+    EXPECT_EQ(row_text(s, 6), temperature_prompt + "100");
+    send_keys(s, "1000\r0.65\r");
     ASSERT_NO_FATAL_FAILURE(wait_at(s, 16, continue_prompt));
     expect_case_page(s, "100", "1000", "0.65", worked_report);
 }
@@ -339,7 +374,7 @@ void go_to(PtySession& s, Where where)
     } else {
         send_keys(s, "12");
         ASSERT_TRUE(wait_until(s, [&] { return row_text(s, 6) == temperature_prompt + "12"; })) << screen_dump(s);
-        EXPECT_TRUE(echo_and_canonical_on(terminal_settings(s)));
+        EXPECT_TRUE(echo_and_canonical_off(terminal_settings(s)));
     }
 }
 
@@ -412,9 +447,11 @@ TEST(Signals, SuspendRestoresAndResumeCarriesOnAtTheSameWait)
             ASSERT_NO_FATAL_FAILURE(wait_at(s, 6, temperature_prompt));
             expect_fresh_page(s);
         } else {
-            // The terminal dropped the "12" typed before the stop, as it does
-            // for every Ctrl-Z and Ctrl-C (unless stty noflsh): the answer is
-            // what is typed now.
+            // The "12" typed before the stop is still the answer's start, as
+            // the row shows it: erase it and type the answer.
+            const std::string erase = control_key(s, VERASE);
+            send_keys(s, erase + erase);
+            ASSERT_NO_FATAL_FAILURE(wait_at(s, 6, temperature_prompt));
             send_keys(s, "100\r");
             ASSERT_NO_FATAL_FAILURE(wait_at(s, 7, pressure_prompt));
             send_keys(s, "1000\r");
@@ -467,7 +504,7 @@ TEST(Mixed, TerminalInputWithOutputToAPipe)
         }
     }
     ASSERT_TRUE(wait_until(s, asked)) << s.piped_output;
-    EXPECT_TRUE(echo_and_canonical_on(terminal_settings(s)));
+    EXPECT_TRUE(echo_and_canonical_off(terminal_settings(s)));
     for (const std::string& step : {std::string("100\r"), std::string("1000\r"), std::string("0.65\r")}) {
         const std::size_t before = s.piped_output.size();
         send_keys(s, step);
@@ -483,7 +520,7 @@ TEST(Mixed, TerminalInputWithOutputToAPipe)
     // No escape sequences into a pipe, and the report is there.
     EXPECT_EQ(s.piped_output.find('\x1b'), std::string::npos);
     EXPECT_NE(s.piped_output.find(worked_report[4]), std::string::npos) << s.piped_output;
-    // The answers were echoed by the terminal, where they were typed.
+    // The answers were echoed on the terminal, where they were typed.
     EXPECT_EQ(row_text(s, 0), "100");
     EXPECT_EQ(row_text(s, 1), "1000");
     EXPECT_EQ(row_text(s, 2), "0.65");
