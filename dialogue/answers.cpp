@@ -221,6 +221,5 @@ double read_answer()
             scanning = scan_feed(scan, static_cast<unsigned char>(c));
         }
     }
-    end_answer();
     return scan_value(scan);
 }

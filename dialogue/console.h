@@ -26,9 +26,11 @@ void wait_key();
 // Reading one answer line, a character at a time.
 constexpr int answer_line_end = -1;   // Enter, or the line feed of a file
 constexpr int answer_input_end = -2;  // end of input, for good
+// begin_answer reads a terminal's answer whole (it is edited as it is typed);
+// next_answer_char then hands it on, ending with answer_line_end or
+// answer_input_end.
 void begin_answer();
 int next_answer_char();
-void end_answer();
 
 // Flushes, puts the terminal back as it was found, and exits.
 [[noreturn]] void end_program(int status);

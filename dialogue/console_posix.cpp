@@ -391,7 +391,6 @@ void take_escape_rest(bool after_alt)
 
 void wait_terminal_key()
 {
-    set_terminal_mode(mode_key);
     const int first = peek_key_byte(wait_forever);
     if (first < 0) {
         return;  // the terminal is gone
@@ -713,8 +712,6 @@ int next_answer_char()
     console_write(&byte, 1);
     return c;
 }
-
-void end_answer() {}
 
 void end_program(int status)
 {

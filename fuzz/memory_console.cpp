@@ -118,8 +118,6 @@ int next_answer_char()
     return c;
 }
 
-void end_answer() {}
-
 void end_program(int status)
 {
     throw ProgramEnded{status};
