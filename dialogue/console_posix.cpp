@@ -67,10 +67,10 @@ volatile sig_atomic_t mode_in_effect = mode_original;
 // the terminal its settings back.
 constexpr int ending_signals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE};
 
-void write_all(const char* data, std::size_t length)
+void write_all(int fd, const char* data, std::size_t length)
 {
     while (length > 0) {
-        const ssize_t written = ::write(STDOUT_FILENO, data, length);
+        const ssize_t written = ::write(fd, data, length);
         if (written < 0 && errno == EINTR) {
             continue;
         }
@@ -277,7 +277,7 @@ bool read_more(int timeout_ms)
     }
 }
 
-// The next byte of an answer, or of a key wait when the input is not a
+// The next byte of an answer or a key wait when the input is not a
 // terminal; -1 once the input has ended. A Ctrl-Z byte ends it for good.
 int peek_byte()
 {
@@ -291,9 +291,7 @@ int peek_byte()
         const int c = console.input[console.input_at];
         if (c == ctrl_z) {
             console.input_ended = true;
-            if (!console.input_is_terminal) {
-                console.input_gone = true;
-            }
+            console.input_gone = true;
             return -1;
         }
         if (console.skip_line_feed) {
@@ -438,18 +436,8 @@ void echo_to_terminal(const char* text, std::size_t length)
 {
     if (console.output_is_terminal) {
         console_write(text, length);
-        return;
-    }
-    while (length > 0) {
-        const ssize_t written = ::write(STDIN_FILENO, text, length);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return;
-        }
-        text += written;
-        length -= static_cast<std::size_t>(written);
+    } else {
+        write_all(STDIN_FILENO, text, length);
     }
 }
 
@@ -631,7 +619,7 @@ void console_write(const char* text, std::size_t length)
     if (length > sizeof console.output - console.output_length) {
         console_flush();
         if (length >= sizeof console.output) {
-            write_all(text, length);
+            write_all(STDOUT_FILENO, text, length);
             return;
         }
     }
@@ -646,7 +634,7 @@ void console_print(const char* text)
 
 void console_flush()
 {
-    write_all(console.output, console.output_length);
+    write_all(STDOUT_FILENO, console.output, console.output_length);
     console.output_length = 0;
 }
 
