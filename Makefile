@@ -73,7 +73,7 @@ test-aarch64:
 # run it under wine against the native build (tests/windows/run.sh), after
 # clang-tidy over the Windows console file, which only that build compiles.
 WINDOWS_BUILD   ?= build-windows
-WINDOWS_CONSOLE := dialogue/platform/console_windows.cpp
+WINDOWS_CONSOLE := console/platform/console_windows.cpp
 WINDOWS_DLLS    := KERNEL32.dll msvcrt.dll
 WINDOWS_TEST_TARGETS := veldran transcript_tests hostile_input_tests table_tests cross_check opening_screen_tests \
                         windows_console_tests
@@ -103,7 +103,7 @@ test-windows: windows
 # the whole tree kept in the checked-in .clang-format.
 lint:
 	cmake -S . -B $(LINT_BUILD) -DVELDRAN_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-	clang-tidy -p $(LINT_BUILD) --quiet $$(git ls-files 'gas/*.cpp' 'dialogue/*.cpp' 'screens/*.cpp' ':!$(WINDOWS_CONSOLE)')
+	clang-tidy -p $(LINT_BUILD) --quiet $$(git ls-files 'gas/*.cpp' 'console/*.cpp' 'console/platform/*.cpp' 'dialogue/*.cpp' 'table/*.cpp' 'cli/*.cpp' ':!$(WINDOWS_CONSOLE)')
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 # libFuzzer needs clang: both fuzz targets in a clang build of their own, at

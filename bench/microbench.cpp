@@ -2,49 +2,42 @@
 // conversion of an answer and the formatting of the report.
 #include <benchmark/benchmark.h>
 
-#include "dialogue/answers.h"
+#include "dialogue/number_scanner.h"
 #include "dialogue/report.h"
 #include "gas/correctly_rounded_pow.h"
-#include "gas/gas_state.h"
+#include "gas/gas_case.h"
 
 #include <boost/multiprecision/cpp_bin_float.hpp>
 #include <cmath>
 
 namespace {
 
-void set_case(float temperature_f, float pressure_psia, float gravity)
-{
-    gas_state = GasState{};
-    gas_state.temperature_f = temperature_f;
-    gas_state.pressure_psia = pressure_psia;
-    gas_state.gravity = gravity;
-}
-
 // 100 deg F and gravity 0.65 put Tr at 1.496; the pressure picks the rule:
 // 500 psia is Pr 0.746 (band A), 4000 psia is Pr 5.97 (the power rule of
 // band D) and 100 psia is Pr 0.149 (below 0.2, so Z is 1).
 void run_case(benchmark::State& state, float pressure_psia)
 {
-    set_case(100.0F, pressure_psia, 0.65F);
+    GasInputs inputs{100.0F, pressure_psia, 0.65F};
+    GasCase result{};
     for (auto _ : state) {
-        benchmark::DoNotOptimize(gas_state);
-        compute_gas_state();
-        benchmark::ClobberMemory();
+        benchmark::DoNotOptimize(inputs);
+        result = compute_case(inputs);
+        benchmark::DoNotOptimize(result);
     }
-    state.counters["z"] = gas_state.z_factor;
+    state.counters["z"] = result.z_factor;
 }
 
-void compute_gas_state_band_a(benchmark::State& state)
+void compute_case_band_a(benchmark::State& state)
 {
     run_case(state, 500.0F);
 }
 
-void compute_gas_state_band_d(benchmark::State& state)
+void compute_case_band_d(benchmark::State& state)
 {
     run_case(state, 4000.0F);
 }
 
-void compute_gas_state_low_pressure(benchmark::State& state)
+void compute_case_low_pressure(benchmark::State& state)
 {
     run_case(state, 100.0F);
 }
@@ -75,13 +68,13 @@ void text_to_number_1_5e2(benchmark::State& state)
 // The worked example: 100 deg F, 1000 psia, 0.65 gives Z 0.864296, P/Z 1157.
 void format_report_worked_example(benchmark::State& state)
 {
-    set_case(100.0F, 1000.0F, 0.65F);
-    compute_gas_state();
+    GasInputs inputs{100.0F, 1000.0F, 0.65F};
+    const GasCase result = compute_case(inputs);
     char report[report_capacity];
     std::size_t length = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(gas_state);
-        length = format_report(report);
+        benchmark::DoNotOptimize(inputs);
+        length = format_report(report, inputs, result);
         benchmark::DoNotOptimize(report);
     }
     state.counters["bytes"] = static_cast<double>(length);
@@ -163,9 +156,9 @@ BENCHMARK(extended_divide<long double>);
 BENCHMARK(extended_to_float<long double>);
 BENCHMARK(power_of<correctly_rounded_pow>);
 BENCHMARK(power_of<platform_pow>);
-BENCHMARK(compute_gas_state_band_a);
-BENCHMARK(compute_gas_state_band_d);
-BENCHMARK(compute_gas_state_low_pressure);
+BENCHMARK(compute_case_band_a);
+BENCHMARK(compute_case_band_d);
+BENCHMARK(compute_case_low_pressure);
 BENCHMARK(text_to_number_1000);
 BENCHMARK(text_to_number_0_65);
 BENCHMARK(text_to_number_1_5e2);

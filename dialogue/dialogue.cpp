@@ -1,46 +1,47 @@
 #include "dialogue/dialogue.h"
 
-#include "dialogue/answers.h"
-#include "dialogue/console.h"
+#include "console/console.h"
+#include "dialogue/number_scanner.h"
 #include "dialogue/report.h"
 #include "dialogue/screen.h"
-#include "gas/gas_state.h"
+#include "gas/gas_case.h"
 
 namespace {
 
 // The temperature is tested as the double answer, before it is rounded to
 // single precision, so 1e-50 runs a case at 0 deg F instead of exiting.
-void ask_temperature()
+// Returns false when the answer ends the program.
+bool ask_temperature(GasInputs& inputs)
 {
     console_print("\nEnter a zero to exit ");
     console_print("\nEnter temperature of gas in deg F   ");
     const double temperature = read_answer();
-    gas_state.temperature_f = store_single(temperature);
-    if (temperature == 0.0) {
-        end_program(0);
-    }
+    inputs.temperature_f = store_single(temperature);
+    return temperature != 0.0;
 }
 
-void ask_pressure_and_gravity()
+void ask_pressure_and_gravity(GasInputs& inputs)
 {
     console_print("Enter pressure of gas in psia       ");
-    gas_state.pressure_psia = store_single(read_answer());
+    inputs.pressure_psia = store_single(read_answer());
     console_print("Enter specific gravity of gas       ");
-    gas_state.gravity = store_single(read_answer());
+    inputs.gravity = store_single(read_answer());
 }
 
 }  // namespace
 
-void run_dialogue()
+int run_dialogue()
 {
     console_print("\n\n    Enter Any key ");
     for (;;) {
         wait_key();
         new_page();
-        ask_temperature();
-        ask_pressure_and_gravity();
-        compute_gas_state();
-        print_report();
+        GasInputs inputs{};
+        if (!ask_temperature(inputs)) {
+            return 0;
+        }
+        ask_pressure_and_gravity(inputs);
+        print_report(inputs, compute_case(inputs));
         console_print("\n\nEnter any key to continue ");
     }
 }

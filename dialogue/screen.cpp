@@ -1,6 +1,6 @@
 #include "dialogue/screen.h"
 
-#include "dialogue/console.h"
+#include "console/console.h"
 
 void clear_and_home()
 {

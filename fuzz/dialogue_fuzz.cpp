@@ -11,8 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "dialogue/entry.h"
-#include "gas/gas_state.h"
+#include "cli/entry.h"
 #include "memory_console.h"
 
 namespace {
@@ -163,16 +162,7 @@ void check_transcript(std::string_view output)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     memory_console_load(data, size);
-    gas_state = GasState{};  // as at program start
-    int status = -1;
-    try {
-        char program_name[] = "veldran";
-        char* arguments[] = {program_name, nullptr};
-        veldran_main(1, arguments);
-        fail("the entry point returned", "");
-    } catch (const ProgramEnded& ended) {
-        status = ended.status;
-    }
+    const int status = run_interactive();
     if (status != 0) {
         std::fprintf(stderr, "the program ended with status %d\n", status);
         std::abort();

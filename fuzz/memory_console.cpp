@@ -1,9 +1,11 @@
 #include "memory_console.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
-#include "dialogue/console.h"
-#include "dialogue/pipe_input.h"
+#include "console/console.h"
+#include "console/pipe_input.h"
 
 namespace {
 
@@ -82,7 +84,10 @@ int next_answer_char()
     return pipe_next_answer_char(console.pipe);
 }
 
+// The dialogue returns its status to the harness; only a console failure
+// would end the program from inside, and this console cannot fail.
 void end_program(int status)
 {
-    throw ProgramEnded{status};
+    std::fprintf(stderr, "the in-memory console was asked to end the program with status %d\n", status);
+    std::abort();
 }

@@ -1,7 +1,7 @@
 // A second console platform, over a byte buffer instead of file descriptors,
 // so the whole program can run many times inside one fuzzing process. It
 // behaves as the real console does when standard input and output are pipes,
-// by the same byte rules (dialogue/pipe_input.h): a key wait takes one
+// by the same byte rules (console/pipe_input.h): a key wait takes one
 // character (CR LF counts as one), an answer is one line ended by LF, CR LF
 // or a lone CR, a Ctrl-Z byte ends the input for good, answers are echoed,
 // and the screen operations write nothing.
@@ -10,12 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-// Thrown by end_program, so that a run ends back at the caller instead of
-// ending the process.
-struct ProgramEnded {
-    int status;
-};
 
 // Makes data the whole standard input of the next run and empties the output.
 void memory_console_load(const std::uint8_t* data, std::size_t size);

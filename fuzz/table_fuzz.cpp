@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/table_mode.h"
 #include "memory_console.h"
+#include "table/table_mode.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "gas/correctly_rounded_pow.h"
-#include "gas/gas_state.h"
 #include "gas/steps.h"
 
 namespace {
@@ -106,7 +105,7 @@ float evaluate_power_rule(const Extended& tr, const Extended& pr)
     return store_single(t + offset);
 }
 
-bool apply_linear_rules(double tr, double pr)
+bool apply_linear_rules(double tr, double pr, float& z)
 {
     bool applied = false;
     for (int pressure_band = 0; pressure_band < 3; ++pressure_band) {
@@ -115,8 +114,7 @@ bool apply_linear_rules(double tr, double pr)
         }
         for (int temperature_band = 0; temperature_band < 4; ++temperature_band) {
             if (in_temperature_band(temperature_band, tr)) {
-                gas_state.z_factor =
-                    evaluate_linear_rule(extended_rule(pressure_band, temperature_band), Extended(tr), Extended(pr));
+                z = evaluate_linear_rule(extended_rule(pressure_band, temperature_band), Extended(tr), Extended(pr));
                 applied = true;
             }
         }
@@ -124,10 +122,10 @@ bool apply_linear_rules(double tr, double pr)
     return applied;
 }
 
-bool apply_power_rule(double tr, double pr)
+bool apply_power_rule(double tr, double pr, float& z)
 {
     if (pr > pressure_bounds[3] && tr >= temperature_bounds[0] && tr <= temperature_bounds[4]) {
-        gas_state.z_factor = evaluate_power_rule(Extended(tr), Extended(pr));
+        z = evaluate_power_rule(Extended(tr), Extended(pr));
         return true;
     }
     return false;
@@ -135,22 +133,22 @@ bool apply_power_rule(double tr, double pr)
 
 }  // namespace
 
-void compute_z_factor(const Extended& pressure_quotient)
+float compute_z_factor(float reduced_temperature, float reduced_pressure, const Extended& pressure_quotient)
 {
-    const double tr = gas_state.reduced_temperature;
-    const double pr = gas_state.reduced_pressure;
+    const double tr = reduced_temperature;
+    const double pr = reduced_pressure;
+    float z = std::numeric_limits<float>::quiet_NaN();
     bool applied = false;
 
     // Tested on the quotient before rounding: a quotient just under 0.2 can
     // store as the float just over it, and then a band-A rule overrides this.
     static const Extended low_pressure_bound = pressure_bounds[0];
     if (pressure_quotient < low_pressure_bound) {
-        gas_state.z_factor = 1.0F;
+        z = 1.0F;
         applied = true;
     }
-    applied = apply_linear_rules(tr, pr) || applied;
-    applied = apply_power_rule(tr, pr) || applied;
-    if (!applied) {
-        gas_state.z_factor = std::numeric_limits<float>::quiet_NaN();
-    }
+    // Later rules override earlier ones where bands meet, as they always have.
+    applied = apply_linear_rules(tr, pr, z) || applied;
+    applied = apply_power_rule(tr, pr, z) || applied;
+    return applied ? z : std::numeric_limits<float>::quiet_NaN();
 }

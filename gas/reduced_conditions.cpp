@@ -1,10 +1,8 @@
 #include <cfloat>
 #include <limits>
 
-#include "gas/gas_state.h"
+#include "gas/gas_case.h"
 #include "gas/steps.h"
-
-GasState gas_state{};
 
 float store_single(const Extended& value)
 {
@@ -30,7 +28,7 @@ float store_single(const Extended& value)
 // The constants are the doubles nearest their decimals, widened exactly;
 // only the Rankine offset is a single-precision 460. They are made once: in
 // the software extended type a conversion costs as much as an operation.
-Extended compute_reduced_conditions()
+ReducedConditions compute_reduced_conditions(const GasInputs& inputs)
 {
     static const Extended rankine_offset = 460.0F;
     static const Extended tpc_slope = 332.5754;
@@ -39,19 +37,19 @@ Extended compute_reduced_conditions()
     static const Extended ppc_linear = 19.733;
     static const Extended ppc_intercept = 671.468;
 
-    const Extended gravity = gas_state.gravity;
-    const Extended absolute_temperature = Extended(gas_state.temperature_f) + rankine_offset;
+    const Extended gravity = inputs.gravity;
+    const Extended absolute_temperature = Extended(inputs.temperature_f) + rankine_offset;
     const Extended pseudo_critical_temperature = gravity * tpc_slope + tpc_intercept;
-    gas_state.reduced_temperature = store_single(absolute_temperature / pseudo_critical_temperature);
+    const float reduced_temperature = store_single(absolute_temperature / pseudo_critical_temperature);
 
     const Extended pseudo_critical_pressure = (gravity * ppc_square + ppc_linear) * gravity + ppc_intercept;
-    const Extended pressure_quotient = Extended(gas_state.pressure_psia) / pseudo_critical_pressure;
-    gas_state.reduced_pressure = store_single(pressure_quotient);
-    return pressure_quotient;
+    const Extended pressure_quotient = Extended(inputs.pressure_psia) / pseudo_critical_pressure;
+    return {reduced_temperature, store_single(pressure_quotient), pressure_quotient};
 }
 
-void compute_gas_state()
+GasCase compute_case(const GasInputs& inputs)
 {
-    const Extended pressure_quotient = compute_reduced_conditions();
-    compute_z_factor(pressure_quotient);
+    const ReducedConditions reduced = compute_reduced_conditions(inputs);
+    const float z = compute_z_factor(reduced.reduced_temperature, reduced.reduced_pressure, reduced.pressure_quotient);
+    return {reduced.reduced_pressure, reduced.reduced_temperature, z};
 }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "dialogue/answer_editor.h"
+#include "console/answer_editor.h"
 
 namespace {
 

@@ -4,49 +4,45 @@
 #include <cmath>
 #include <limits>
 
-#include "gas/gas_state.h"
+#include "gas/gas_case.h"
 #include "gas/steps.h"
 
 namespace {
 
 constexpr float gravity_065 = 0.65F;
 
-void run_case(float temperature, float pressure, float gravity = gravity_065)
-{
-    gas_state.temperature_f = temperature;
-    gas_state.pressure_psia = pressure;
-    gas_state.gravity = gravity;
-    compute_gas_state();
-}
-
-class GasCase : public ::testing::Test {
+class CaseTest : public ::testing::Test {
 protected:
-    void SetUp() override { gas_state = GasState{}; }
+    void run_case(float temperature, float pressure, float gravity = gravity_065)
+    {
+        result = compute_case(GasInputs{temperature, pressure, gravity});
+    }
+    GasCase result{};
 };
 
-TEST_F(GasCase, WorkedExampleGivesThePublishedFigures)
+TEST_F(CaseTest, WorkedExampleGivesThePublishedFigures)
 {
     run_case(100, 1000);
-    EXPECT_FLOAT_EQ(gas_state.reduced_pressure, 1.492327F);
-    EXPECT_FLOAT_EQ(gas_state.reduced_temperature, 1.496426F);
-    EXPECT_FLOAT_EQ(gas_state.z_factor, 0.864296F);
+    EXPECT_FLOAT_EQ(result.reduced_pressure, 1.492327F);
+    EXPECT_FLOAT_EQ(result.reduced_temperature, 1.496426F);
+    EXPECT_FLOAT_EQ(result.z_factor, 0.864296F);
 }
 
-TEST_F(GasCase, ZeroGravityUsesTheInterceptsAlone)
+TEST_F(CaseTest, ZeroGravityUsesTheInterceptsAlone)
 {
     run_case(100, 1000, 0.0F);
-    EXPECT_NEAR(gas_state.reduced_temperature, 3.5432, 0.00005);
-    EXPECT_NEAR(gas_state.reduced_pressure, 1.4893, 0.00005);
-    EXPECT_EQ(gas_state.reduced_temperature, store_single(560.0L / static_cast<long double>(158.051)));
-    EXPECT_EQ(gas_state.reduced_pressure, store_single(1000.0L / static_cast<long double>(671.468)));
+    EXPECT_NEAR(result.reduced_temperature, 3.5432, 0.00005);
+    EXPECT_NEAR(result.reduced_pressure, 1.4893, 0.00005);
+    EXPECT_EQ(result.reduced_temperature, store_single(560.0L / static_cast<long double>(158.051)));
+    EXPECT_EQ(result.reduced_pressure, store_single(1000.0L / static_cast<long double>(671.468)));
 }
 
-TEST_F(GasCase, AbsoluteZeroAndZeroPressureGiveExactZeros)
+TEST_F(CaseTest, AbsoluteZeroAndZeroPressureGiveExactZeros)
 {
     run_case(-460, 0);
-    EXPECT_EQ(gas_state.reduced_temperature, 0.0F);
-    EXPECT_EQ(gas_state.reduced_pressure, 0.0F);
-    EXPECT_EQ(gas_state.z_factor, 1.0F);
+    EXPECT_EQ(result.reduced_temperature, 0.0F);
+    EXPECT_EQ(result.reduced_pressure, 0.0F);
+    EXPECT_EQ(result.z_factor, 1.0F);
 }
 
 struct ReducedCase {
@@ -54,27 +50,27 @@ struct ReducedCase {
     double expected;
 };
 
-TEST_F(GasCase, ReducedTemperatureDependsOnTemperatureAlone)
+TEST_F(CaseTest, ReducedTemperatureDependsOnTemperatureAlone)
 {
     const ReducedCase cases[] = {{-40, 1.1223}, {30, 1.3094}, {100, 1.4964}, {170, 1.6835}, {460, 2.4584}};
     for (const auto& c : cases) {
         run_case(c.input, 1000);
-        EXPECT_NEAR(gas_state.reduced_temperature, c.expected, 0.00005) << c.input << " deg F";
+        EXPECT_NEAR(result.reduced_temperature, c.expected, 0.00005) << c.input << " deg F";
     }
 }
 
-TEST_F(GasCase, ReducedPressureDependsOnPressureAlone)
+TEST_F(CaseTest, ReducedPressureDependsOnPressureAlone)
 {
     const ReducedCase cases[] = {{100, 0.1492},  {500, 0.7462},  {1000, 1.4923},   {1300, 1.9400},
                                  {2700, 4.0293}, {6000, 8.9540}, {12000, 17.9079}, {-500, -0.7462}};
     for (const auto& c : cases) {
         run_case(100, c.input);
-        EXPECT_NEAR(gas_state.reduced_pressure, c.expected, 0.00005) << c.input << " psia";
+        EXPECT_NEAR(result.reduced_pressure, c.expected, 0.00005) << c.input << " psia";
     }
 }
 
 // Inputs that land the stored values on the floats nearest the bounds.
-TEST_F(GasCase, StoredValuesLandOnTheFloatsNearestTheBounds)
+TEST_F(CaseTest, StoredValuesLandOnTheFloatsNearestTheBounds)
 {
     const struct {
         float temperature;
@@ -89,21 +85,21 @@ TEST_F(GasCase, StoredValuesLandOnTheFloatsNearestTheBounds)
     for (const auto& c : cases) {
         run_case(c.temperature, c.pressure);
         if (c.tr != 0) {
-            EXPECT_EQ(gas_state.reduced_temperature, c.tr) << c.temperature << " deg F";
+            EXPECT_EQ(result.reduced_temperature, c.tr) << c.temperature << " deg F";
         }
         if (c.pr != 0) {
-            EXPECT_EQ(gas_state.reduced_pressure, c.pr) << c.pressure << " psia";
+            EXPECT_EQ(result.reduced_pressure, c.pr) << c.pressure << " psia";
         }
     }
 }
 
-TEST_F(GasCase, QuotientJustBelowPointTwoStoresJustAboveIt)
+TEST_F(CaseTest, QuotientJustBelowPointTwoStoresJustAboveIt)
 {
-    gas_state = {170, 134.01884F, gravity_065, 0, 0, 0};
-    const Extended q = compute_reduced_conditions();
+    const ReducedConditions reduced = compute_reduced_conditions(GasInputs{170, 134.01884F, gravity_065});
+    const Extended q = reduced.pressure_quotient;
     EXPECT_LT(q, Extended(0.2));
     EXPECT_NEAR(to_double(q), 0.19999999924, 5e-12);
-    EXPECT_GT(static_cast<double>(gas_state.reduced_pressure), 0.2);
+    EXPECT_GT(static_cast<double>(reduced.reduced_pressure), 0.2);
 }
 
 struct ZCase {
@@ -114,7 +110,7 @@ struct ZCase {
 
 // The grid of temperatures and pressures: every linear rule, the power rule
 // and the low-pressure rule.
-TEST_F(GasCase, GridOfTemperaturesAndPressures)
+TEST_F(CaseTest, GridOfTemperaturesAndPressures)
 {
     const ZCase cases[] = {
         {-40, 100, 1},         {-40, 500, 0.7729},  {-40, 1300, 0.4413},  {-40, 2700, 0.5740},  {-40, 6000, 1.1028},
@@ -126,11 +122,11 @@ TEST_F(GasCase, GridOfTemperaturesAndPressures)
     };
     for (const auto& c : cases) {
         run_case(c.temperature, c.pressure);
-        EXPECT_NEAR(gas_state.z_factor, c.z, 0.00005) << c.temperature << " deg F, " << c.pressure << " psia";
+        EXPECT_NEAR(result.z_factor, c.z, 0.00005) << c.temperature << " deg F, " << c.pressure << " psia";
     }
 }
 
-TEST_F(GasCase, BoundsFallOnTheSideTheirFloatLies)
+TEST_F(CaseTest, BoundsFallOnTheSideTheirFloatLies)
 {
     const ZCase cases[] = {
         {170, 804.1131F, 0.9150},   // Pr just above 1.2: band B, B3
@@ -148,47 +144,47 @@ TEST_F(GasCase, BoundsFallOnTheSideTheirFloatLies)
     };
     for (const auto& c : cases) {
         run_case(c.temperature, c.pressure);
-        EXPECT_NEAR(gas_state.z_factor, c.z, 0.00005) << c.temperature << " deg F, " << c.pressure << " psia";
+        EXPECT_NEAR(result.z_factor, c.z, 0.00005) << c.temperature << " deg F, " << c.pressure << " psia";
     }
 }
 
 // No rule applies: Z is marked as having no value, never left from the case before.
-TEST_F(GasCase, NoRuleMarksZAsHavingNoValue)
+TEST_F(CaseTest, NoRuleMarksZAsHavingNoValue)
 {
     const ZCase outside[] = {{-100, 1000, 0}, {800, 1000, 0}, {-67.06376F, 1300, 0}, {-100, 6000, 0}};
     for (const auto& c : outside) {
         run_case(100, 1000);
-        ASSERT_FLOAT_EQ(gas_state.z_factor, 0.864296F);
+        ASSERT_FLOAT_EQ(result.z_factor, 0.864296F);
         run_case(c.temperature, c.pressure);
-        EXPECT_TRUE(std::isnan(gas_state.z_factor)) << c.temperature << " deg F, " << c.pressure << " psia";
+        EXPECT_TRUE(std::isnan(result.z_factor)) << c.temperature << " deg F, " << c.pressure << " psia";
     }
-    gas_state = GasState{};
+    result = GasCase{};
     run_case(-100, 1000);
-    EXPECT_TRUE(std::isnan(gas_state.z_factor)) << "first case of a run";
+    EXPECT_TRUE(std::isnan(result.z_factor)) << "first case of a run";
     run_case(170, 500);
-    EXPECT_NEAR(gas_state.z_factor, 0.9499, 0.00005) << "a later case reports its own Z";
+    EXPECT_NEAR(result.z_factor, 0.9499, 0.00005) << "a later case reports its own Z";
 }
 
-TEST_F(GasCase, InfiniteInputsAreCarriedWithoutTrapping)
+TEST_F(CaseTest, InfiniteInputsAreCarriedWithoutTrapping)
 {
     const float inf = INFINITY;
     run_case(100, 1000, inf);
-    EXPECT_EQ(gas_state.reduced_temperature, 0.0F);
-    EXPECT_EQ(gas_state.reduced_pressure, 0.0F);
-    EXPECT_TRUE(std::signbit(gas_state.reduced_pressure));
-    EXPECT_EQ(gas_state.z_factor, 1.0F);
+    EXPECT_EQ(result.reduced_temperature, 0.0F);
+    EXPECT_EQ(result.reduced_pressure, 0.0F);
+    EXPECT_TRUE(std::signbit(result.reduced_pressure));
+    EXPECT_EQ(result.z_factor, 1.0F);
 
     run_case(170, inf);
-    EXPECT_EQ(gas_state.reduced_pressure, inf);
-    EXPECT_EQ(gas_state.z_factor, inf);
+    EXPECT_EQ(result.reduced_pressure, inf);
+    EXPECT_EQ(result.z_factor, inf);
 
     // Infinity over infinity is an invalid operation: a NaN, quietly carried.
     run_case(inf, 1000, inf);
-    EXPECT_TRUE(std::isnan(gas_state.reduced_temperature));
-    EXPECT_EQ(gas_state.z_factor, 1.0F);
+    EXPECT_TRUE(std::isnan(result.reduced_temperature));
+    EXPECT_EQ(result.z_factor, 1.0F);
     run_case(inf, inf, inf);
-    EXPECT_TRUE(std::isnan(gas_state.reduced_pressure));
-    EXPECT_TRUE(std::isnan(gas_state.z_factor));
+    EXPECT_TRUE(std::isnan(result.reduced_pressure));
+    EXPECT_TRUE(std::isnan(result.z_factor));
 }
 
 TEST(StoreSingle, RoundsToNearestAndOverflowsToInfinity)

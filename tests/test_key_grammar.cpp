@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/key_grammar.h"
+#include "console/key_grammar.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/options.h"
+#include "cli/options.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "dialogue/console.h"
-#include "dialogue/pipe_input.h"
+#include "console/console.h"
+#include "console/pipe_input.h"
 
 namespace {
 

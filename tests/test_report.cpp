@@ -4,7 +4,7 @@
 #include <string>
 
 #include "dialogue/report.h"
-#include "gas/gas_state.h"
+#include "gas/report_figures.h"
 #include "near_midpoint_cases.h"
 
 namespace {
@@ -15,10 +15,10 @@ std::string formatted(double value, int decimals)
     return {out, format_number(out, value, decimals)};
 }
 
-std::string report()
+std::string report(const GasInputs& inputs)
 {
     char out[report_capacity];
-    return {out, format_report(out)};
+    return {out, format_report(out, inputs, compute_case(inputs))};
 }
 
 struct FormatCase {
@@ -82,9 +82,7 @@ TEST(FormatNumber, InfinitiesAndNanAreSpelledOutRightAligned)
 
 TEST(Report, WorkedExample)
 {
-    gas_state = {100, 1000, 0.65F, 0, 0, 0};
-    compute_gas_state();
-    EXPECT_EQ(report(),
+    EXPECT_EQ(report({100, 1000, 0.65F}),
               "\n                     Reduced pressure    = 1.492327"
               "\n                     Reduced temperature = 1.496426"
               "\n                     Z factor            = 0.864296"
@@ -94,11 +92,7 @@ TEST(Report, WorkedExample)
 
 TEST(Report, NoRuleSaysZHasNoValue)
 {
-    gas_state = {100, 1000, 0.65F, 0, 0, 0};
-    compute_gas_state();
-    gas_state.temperature_f = -100;
-    compute_gas_state();
-    EXPECT_EQ(report(),
+    EXPECT_EQ(report({-100, 1000, 0.65F}),
               "\n                     Reduced pressure    = 1.492327"
               "\n                     Reduced temperature = 0.961988"
               "\n                     Z factor            = none: Tr is outside 1.05 to 3.0"
@@ -108,33 +102,25 @@ TEST(Report, NoRuleSaysZHasNoValue)
 
 TEST(Report, EmptyPressureAndNegativeZero)
 {
-    gas_state = {100, 0, 0.65F, 0, 0, 0};
-    compute_gas_state();
-    EXPECT_EQ(report(),
+    EXPECT_EQ(report({100, 0, 0.65F}),
               "\n                     Reduced pressure    = 0.000000"
               "\n                     Reduced temperature = 1.496426"
               "\n                     Z factor            = 1.000000"
               "\n                     Supercomp.          = 1.000000"
               "\n                     P/Z                 =     0");
-    gas_state = {100, 0, 5, 0, 0, 0};
-    compute_gas_state();
-    ASSERT_TRUE(std::signbit(gas_state.reduced_pressure));
-    EXPECT_NE(report().find("Reduced pressure    = 0.000000\n"), std::string::npos);
+    ASSERT_TRUE(std::signbit(compute_case({100, 0, 5}).reduced_pressure));
+    EXPECT_NE(report({100, 0, 5}).find("Reduced pressure    = 0.000000\n"), std::string::npos);
 }
 
 TEST(Report, ExactHalfOfPOverZRoundsUp)
 {
-    gas_state = {100, 100.5F, 0.65F, 0, 0, 0};
-    compute_gas_state();
-    ASSERT_EQ(gas_state.z_factor, 1.0F);
-    EXPECT_NE(report().find("P/Z                 =   101"), std::string::npos);
+    ASSERT_EQ(compute_case({100, 100.5F, 0.65F}).z_factor, 1.0F);
+    EXPECT_NE(report({100, 100.5F, 0.65F}).find("P/Z                 =   101"), std::string::npos);
 }
 
 TEST(Report, InfinitePressureCarriesThrough)
 {
-    gas_state = {170, INFINITY, 0.65F, 0, 0, 0};
-    compute_gas_state();
-    EXPECT_EQ(report(),
+    EXPECT_EQ(report({170, INFINITY, 0.65F}),
               "\n                     Reduced pressure    =   inf"
               "\n                     Reduced temperature = 1.683479"
               "\n                     Z factor            =   inf"
@@ -147,9 +133,8 @@ TEST(Report, InfinitePressureCarriesThrough)
 TEST(NearMidpoint, EveryBuildPrintsTheDigitsOfThe64BitType)
 {
     for (const NearMidpointCase& c : near_midpoint_cases) {
-        gas_state = GasState{c.temperature_f, c.pressure_psia, c.gravity, 0, 0, 0};
-        compute_gas_state();
-        const ReportFigures figures = report_figures();
+        const GasInputs inputs{c.temperature_f, c.pressure_psia, c.gravity};
+        const ReportFigures figures = report_figures(inputs, compute_case(inputs));
         ASSERT_TRUE(figures.has_z) << c.temperature_f << " deg F, " << c.pressure_psia << " psia, " << c.gravity;
         const double values[5] = {figures.reduced_pressure, figures.reduced_temperature, figures.z_factor,
                                   figures.supercompressibility, figures.p_over_z};

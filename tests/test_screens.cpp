@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/console.h"
-#include "screens/opening_screens.h"
-#include "screens/opening_texts.h"
+#include "console/console.h"
+#include "dialogue/opening_screens.h"
+#include "dialogue/opening_texts.h"
 
 namespace {
 

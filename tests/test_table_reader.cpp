@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/table_reader.h"
+#include "table/table_reader.h"
 
 namespace {
 

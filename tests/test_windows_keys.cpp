@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/windows_keys.h"
+#include "console/windows_keys.h"
 
 namespace {
 

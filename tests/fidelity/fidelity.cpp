@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "dialogue/report.h"
-#include "gas/gas_state.h"
+#include "gas/gas_case.h"
 #include "reference.h"
 
 namespace {
@@ -70,29 +70,27 @@ float uniform_float(std::mt19937_64& engine, double low, double high)
 
 std::string compare_case(const Inputs& inputs, int* rule)
 {
-    // A value no rule can give: a product that skips its write of Z is caught.
-    constexpr float untouched = -12345.0F;
-    gas_state = GasState{inputs.temperature_f, inputs.pressure_psia, inputs.gravity, 0, 0, untouched};
-    compute_gas_state();
+    const GasInputs stored{inputs.temperature_f, inputs.pressure_psia, inputs.gravity};
+    const GasCase result = compute_case(stored);
     const ReferenceCase expected = reference_case(inputs.temperature_f, inputs.pressure_psia, inputs.gravity);
     if (rule != nullptr) {
         *rule = expected.rule;
     }
 
-    if (!same_float(gas_state.reduced_temperature, expected.reduced_temperature)) {
-        return describe(inputs) + "Tr " + show(gas_state.reduced_temperature) + ", reference " +
+    if (!same_float(result.reduced_temperature, expected.reduced_temperature)) {
+        return describe(inputs) + "Tr " + show(result.reduced_temperature) + ", reference " +
                show(expected.reduced_temperature);
     }
-    if (!same_float(gas_state.reduced_pressure, expected.reduced_pressure)) {
-        return describe(inputs) + "Pr " + show(gas_state.reduced_pressure) + ", reference " +
+    if (!same_float(result.reduced_pressure, expected.reduced_pressure)) {
+        return describe(inputs) + "Pr " + show(result.reduced_pressure) + ", reference " +
                show(expected.reduced_pressure);
     }
-    if (expected.has_z ? !same_float(gas_state.z_factor, expected.z_factor) : !std::isnan(gas_state.z_factor)) {
-        return describe(inputs) + "Z " + show(gas_state.z_factor) + ", reference " +
+    if (expected.has_z ? !same_float(result.z_factor, expected.z_factor) : !std::isnan(result.z_factor)) {
+        return describe(inputs) + "Z " + show(result.z_factor) + ", reference " +
                (expected.has_z ? show(expected.z_factor) : std::string("no rule"));
     }
     char report[report_capacity];
-    const std::string text(report, format_report(report));
+    const std::string text(report, format_report(report, stored, result));
     const std::string expected_text = reference_report(inputs.pressure_psia, expected);
     if (text != expected_text) {
         return describe(inputs) + "report\n" + text + "\nreference\n" + expected_text;

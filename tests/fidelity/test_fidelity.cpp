@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "fidelity.h"
-#include "gas/gas_state.h"
+#include "gas/gas_case.h"
 #include "near_midpoint_cases.h"
 #include "reference.h"
 

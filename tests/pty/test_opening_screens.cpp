@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "dialogue/opening_texts.h"
 #include "pty_session.h"
-#include "screens/opening_texts.h"
 
 namespace {
 

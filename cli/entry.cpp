@@ -1,13 +1,13 @@
-#include "dialogue/entry.h"
+#include "cli/entry.h"
 
 #include <cstdio>
 #include <string_view>
 
-#include "dialogue/console.h"
+#include "cli/options.h"
+#include "console/console.h"
 #include "dialogue/dialogue.h"
-#include "dialogue/options.h"
-#include "dialogue/table_mode.h"
-#include "screens/opening_screens.h"
+#include "dialogue/opening_screens.h"
+#include "table/table_mode.h"
 
 namespace {
 
@@ -49,8 +49,12 @@ int veldran_main(int argc, char** argv)
     case Action::run_dialogue:
         break;
     }
+    end_program(run_interactive());
+}
+
+int run_interactive()
+{
     console_start();
     show_opening_screens();
-    run_dialogue();
-    return 0;
+    return run_dialogue();
 }

@@ -5,7 +5,7 @@
 // (ReadConsoleInputW), with the console's own line editing and echo off from
 // the start to the end, so a key wait takes one key press at once and shows
 // nothing. An answer is edited and echoed by the program as it is typed, with
-// the keys a Windows console user knows (dialogue/windows_keys.h). Ctrl-C
+// the keys a Windows console user knows (console/windows_keys.h). Ctrl-C
 // stays with the console, which hands it to a control handler; the handler
 // puts the console back and ends the program as Ctrl-C ends any console
 // program. The modes and code pages found at the start go back on every way
@@ -26,10 +26,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "dialogue/answer_editor.h"
-#include "dialogue/console.h"
-#include "dialogue/pipe_input.h"
-#include "dialogue/windows_keys.h"
+#include "console/answer_editor.h"
+#include "console/console.h"
+#include "console/pipe_input.h"
+#include "console/windows_keys.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "dialogue/table_mode.h"
+#include "table/table_mode.h"
 
 #include <fcntl.h>
 #ifdef _WIN32
@@ -11,10 +11,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dialogue/console.h"
-#include "dialogue/report.h"
+#include "console/console.h"
 #include "gas/dak.h"
-#include "gas/gas_state.h"
+#include "gas/figure_text.h"
+#include "gas/gas_case.h"
+#include "gas/report_figures.h"
 
 namespace {
 
@@ -78,18 +79,16 @@ void add_note(RowText& row, bool& first_note, const char* note)
 }
 
 // The case as the dialogue stores its answers, then the same calculation.
-ReportFigures compute_row(const TableLine& line)
+GasInputs row_inputs(const TableLine& line)
 {
-    gas_state.temperature_f = store_single(line.fields[0].value);
-    gas_state.pressure_psia = store_single(line.fields[1].value);
-    gas_state.gravity = store_single(line.fields[2].value);
-    compute_gas_state();
-    return report_figures();
+    return {store_single(line.fields[0].value), store_single(line.fields[1].value), store_single(line.fields[2].value)};
 }
 
 void write_row(const TableRun& run, const TableLine& line)
 {
-    const ReportFigures figures = compute_row(line);
+    const GasInputs inputs = row_inputs(line);
+    const GasCase result = compute_case(inputs);
+    const ReportFigures figures = report_figures(inputs, result);
     static RowText row;
     row.length = 0;
     for (int column = 0; column < table_columns; ++column) {
@@ -113,8 +112,8 @@ void write_row(const TableRun& run, const TableLine& line)
     }
     add_char(row, ',');
 
-    const double tr = gas_state.reduced_temperature;
-    const double pr = gas_state.reduced_pressure;
+    const double tr = result.reduced_temperature;
+    const double pr = result.reduced_pressure;
     const bool dak_tr = dak_covers_tr(tr);
     const bool dak_pr = dak_covers_pr(pr);
     bool first_note = true;

@@ -1,6 +1,6 @@
-#include "dialogue/answer_editor.h"
+#include "console/answer_editor.h"
 
-#include "dialogue/key_grammar.h"
+#include "console/key_grammar.h"
 
 namespace {
 

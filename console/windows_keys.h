@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "dialogue/answer_editor.h"
+#include "console/answer_editor.h"
 
 namespace virtual_key {
 constexpr std::uint16_t backspace = 0x08;

@@ -1,4 +1,4 @@
-#include "dialogue/key_grammar.h"
+#include "console/key_grammar.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "dialogue/entry.h"
+#include "cli/entry.h"
 
 int main(int argc, char** argv)
 {

@@ -1,11 +1,11 @@
-#include "dialogue/answers.h"
+#include "dialogue/number_scanner.h"
 
 #include <charconv>
 #include <cstdio>
 #include <limits>
 #include <system_error>
 
-#include "dialogue/console.h"
+#include "console/console.h"
 
 namespace {
 

@@ -27,10 +27,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "dialogue/answer_editor.h"
-#include "dialogue/console.h"
-#include "dialogue/key_grammar.h"
-#include "dialogue/pipe_input.h"
+#include "console/answer_editor.h"
+#include "console/console.h"
+#include "console/key_grammar.h"
+#include "console/pipe_input.h"
 
 namespace {
 

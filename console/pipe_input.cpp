@@ -1,6 +1,6 @@
-#include "dialogue/pipe_input.h"
+#include "console/pipe_input.h"
 
-#include "dialogue/console.h"
+#include "console/console.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "dialogue/table_reader.h"
+#include "table/table_reader.h"
 
 // Where the messages about rejected rows and unreadable sources go: one call
 // per message, the whole line with its line feed.

@@ -1,8 +1,8 @@
-#include "dialogue/options.h"
+#include "cli/options.h"
 
 #include <cstring>
 
-#include "dialogue/version.h"
+#include "cli/version.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "screens/opening_screens.h"
+#include "dialogue/opening_screens.h"
 
 #include <cstddef>
 #include <cstring>
 
-#include "dialogue/console.h"
+#include "console/console.h"
+#include "dialogue/opening_texts.h"
 #include "dialogue/screen.h"
-#include "screens/opening_texts.h"
 
 namespace {
 

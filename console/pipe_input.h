@@ -8,7 +8,7 @@
 // of descriptors or handles.
 #pragma once
 
-#include "dialogue/answer_editor.h"
+#include "console/answer_editor.h"
 
 // Where the bytes come from. peek gives the next byte without taking it, or
 // -1 when none can come any more (it may wait for one); take takes the byte

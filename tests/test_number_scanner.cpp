@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "dialogue/answers.h"
+#include "dialogue/number_scanner.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "dialogue/table_reader.h"
+#include "table/table_reader.h"
 
 #include <cmath>
 #include <cstdio>

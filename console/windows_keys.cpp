@@ -1,4 +1,4 @@
-#include "dialogue/windows_keys.h"
+#include "console/windows_keys.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "dialogue/answers.h"
+#include "dialogue/number_scanner.h"
 
 // A number in a table is a measurement; no measurement is written with more
 // characters than this, and a longer field is rejected rather than cut.

@@ -1,0 +1,16 @@
+// The figures the report derives from a case, each the double that its
+// field formats.
+#pragma once
+
+#include "gas/gas_case.h"
+
+// has_z is false when no rule gave a Z; the last three are then not set.
+struct ReportFigures {
+    double reduced_pressure;
+    double reduced_temperature;
+    bool has_z;
+    double z_factor;
+    double supercompressibility;
+    double p_over_z;
+};
+ReportFigures report_figures(const GasInputs& inputs, const GasCase& result);
