@@ -7,76 +7,14 @@
 #include <unistd.h>
 #endif
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "console/console.h"
-#include "gas/dak.h"
-#include "gas/figure_text.h"
 #include "gas/gas_case.h"
-#include "gas/report_figures.h"
+#include "table/csv_writer.h"
 
 namespace {
-
-// RFC 4180 ends every record, the header's too, with CR LF.
-constexpr const char* record_end = "\r\n";
-constexpr const char* header =
-    "temperature_f,pressure_psia,gravity,reduced_pressure,reduced_temperature,z_factor,supercompressibility,p_over_z,"
-    "note";
-constexpr const char* reference_header = ",z_dak,fit_minus_dak_percent";
-
-constexpr const char* no_rule_note = "Tr is outside 1.05 to 3.0";
-constexpr const char* dak_tr_note = "Tr is outside 1.0 to 3.0 for DAK";
-constexpr const char* dak_pr_note = "Pr is outside 0.2 to 30 for DAK";
-
-// Three kept fields, eight formatted figures with their separators, the notes.
-constexpr std::size_t row_capacity = table_columns * (table_field_capacity + 1) + 8 * (format_capacity + 1) + 128;
-
-struct RowText {
-    char text[row_capacity];
-    std::size_t length;
-};
-
-void add_text(RowText& row, const char* text, std::size_t length)
-{
-    std::memcpy(row.text + row.length, text, length);
-    row.length += length;
-}
-
-void add_char(RowText& row, char c)
-{
-    row.text[row.length++] = c;
-}
-
-void add_text(RowText& row, const char* text)
-{
-    add_text(row, text, std::strlen(text));
-}
-
-// The report's digits for the value, without the report's padding.
-void add_figure(RowText& row, double value, int decimals)
-{
-    char* at = row.text + row.length;
-    const std::size_t length = format_number(at, value, decimals);
-    std::size_t start = 0;
-    while (start < length && at[start] == ' ') {
-        ++start;
-    }
-    if (start > 0) {
-        std::memmove(at, at + start, length - start);
-    }
-    row.length += length - start;
-}
-
-void add_note(RowText& row, bool& first_note, const char* note)
-{
-    if (!first_note) {
-        add_text(row, "; ");
-    }
-    first_note = false;
-    add_text(row, note);
-}
 
 // The case as the dialogue stores its answers, then the same calculation.
 GasInputs row_inputs(const TableLine& line)
@@ -86,61 +24,13 @@ GasInputs row_inputs(const TableLine& line)
 
 void write_row(const TableRun& run, const TableLine& line)
 {
-    const GasInputs inputs = row_inputs(line);
-    const GasCase result = compute_case(inputs);
-    const ReportFigures figures = report_figures(inputs, result);
-    static RowText row;
-    row.length = 0;
-    for (int column = 0; column < table_columns; ++column) {
-        const TableField& field = line.fields[column];
-        add_text(row, field.text, field.length);
-        add_char(row, ',');
-    }
-    add_figure(row, figures.reduced_pressure, 6);
-    add_char(row, ',');
-    add_figure(row, figures.reduced_temperature, 6);
-    add_char(row, ',');
-    if (figures.has_z) {
-        add_figure(row, figures.z_factor, 6);
-        add_char(row, ',');
-        add_figure(row, figures.supercompressibility, 6);
-        add_char(row, ',');
-        add_figure(row, figures.p_over_z, 0);
-    } else {
-        add_char(row, ',');
-        add_char(row, ',');
-    }
-    add_char(row, ',');
-
-    const double tr = result.reduced_temperature;
-    const double pr = result.reduced_pressure;
-    const bool dak_tr = dak_covers_tr(tr);
-    const bool dak_pr = dak_covers_pr(pr);
-    bool first_note = true;
-    if (!figures.has_z) {
-        add_note(row, first_note, no_rule_note);
-    }
-    if (run.reference_dak) {
-        if (!dak_tr) {
-            add_note(row, first_note, dak_tr_note);
-        }
-        if (!dak_pr) {
-            add_note(row, first_note, dak_pr_note);
-        }
-        add_char(row, ',');
-        if (dak_tr && dak_pr) {
-            const double z_reference = z_dak(tr, pr);
-            add_figure(row, z_reference, 6);
-            add_char(row, ',');
-            if (figures.has_z) {
-                add_figure(row, (figures.z_factor - z_reference) / z_reference * 100.0, 2);
-            }
-        } else {
-            add_char(row, ',');
-        }
-    }
-    add_text(row, record_end);
-    console_write(row.text, row.length);
+    const CsvField fields[3] = {{line.fields[0].text, line.fields[0].length},
+                                {line.fields[1].text, line.fields[1].length},
+                                {line.fields[2].text, line.fields[2].length}};
+    char row[csv_row_capacity(table_columns * table_field_capacity)];
+    const std::size_t length =
+        csv_row(row, fields, csv_row_values(row_inputs(line), run.reference_dak), run.reference_dak);
+    console_write(row, length);
 }
 
 void report_problem(const TableRun& run, const char* source_name, const char* text)
@@ -247,11 +137,8 @@ void table_start(TableRun& run, bool reference_dak, TableMessageWriter write_mes
     run.reference_dak = reference_dak;
     run.failed = false;
     run.write_message = write_message;
-    console_write(header, std::strlen(header));
-    if (reference_dak) {
-        console_write(reference_header, std::strlen(reference_header));
-    }
-    console_write(record_end, std::strlen(record_end));
+    char header[csv_header_capacity];
+    console_write(header, csv_header(header, reference_dak));
 }
 
 void table_begin_source(TableRun& run)

@@ -1,5 +1,6 @@
 // Table mode: many cases at once, from files or standard input, each row
-// computed as the dialogue computes a case and written as one CSV row.
+// computed as the dialogue computes a case and written as one CSV row by the
+// CSV writer.
 #pragma once
 
 #include <cstddef>
