@@ -106,3 +106,16 @@ std::size_t format_number(char* out, double value, int decimals)
     const std::size_t length = format_finite(text, value == 0 ? 0.0 : value, decimals);
     return right_align(out, text, length);
 }
+
+std::size_t format_figure(char* out, double value, int decimals)
+{
+    const std::size_t length = format_number(out, value, decimals);
+    std::size_t start = 0;
+    while (start < length && out[start] == ' ') {
+        ++start;
+    }
+    if (start > 0) {
+        std::memmove(out, out + start, length - start);
+    }
+    return length - start;
+}

@@ -10,3 +10,6 @@
 // Returns the length written; out needs room for format_capacity characters.
 constexpr std::size_t format_capacity = 400;
 std::size_t format_number(char* out, double value, int decimals);
+
+// The same digits without the padding, as table mode writes them.
+std::size_t format_figure(char* out, double value, int decimals);

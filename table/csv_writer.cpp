@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "gas/dak.h"
+#include "gas/notes.h"
 
 namespace {
 
@@ -14,10 +15,6 @@ constexpr std::string_view header =
     "temperature_f,pressure_psia,gravity,reduced_pressure,reduced_temperature,z_factor,supercompressibility,p_over_z,"
     "note";
 constexpr std::string_view reference_header = ",z_dak,fit_minus_dak_percent";
-
-constexpr std::string_view no_rule_note = "Tr is outside 1.05 to 3.0";
-constexpr std::string_view dak_tr_note = "Tr is outside 1.0 to 3.0 for DAK";
-constexpr std::string_view dak_pr_note = "Pr is outside 0.2 to 30 for DAK";
 
 struct RowText {
     char* text;
@@ -41,19 +38,9 @@ void add_char(RowText& row, char c)
     row.text[row.length++] = c;
 }
 
-// The report's digits for the value, without the report's padding.
 void add_figure(RowText& row, double value, int decimals)
 {
-    char* at = row.text + row.length;
-    const std::size_t length = format_number(at, value, decimals);
-    std::size_t start = 0;
-    while (start < length && at[start] == ' ') {
-        ++start;
-    }
-    if (start > 0) {
-        std::memmove(at, at + start, length - start);
-    }
-    row.length += length - start;
+    row.length += format_figure(row.text + row.length, value, decimals);
 }
 
 void add_note(RowText& row, bool& first_note, std::string_view note)

@@ -1,0 +1,10 @@
+// The notes that go with a case where a figure is missing: table mode writes
+// them in its note column, and the library gives them as status texts.
+#pragma once
+
+#include <string_view>
+
+constexpr std::string_view no_rule_note = "Tr is outside 1.05 to 3.0";
+constexpr std::string_view dak_tr_note = "Tr is outside 1.0 to 3.0 for DAK";
+constexpr std::string_view dak_pr_note = "Pr is outside 0.2 to 30 for DAK";
+constexpr std::string_view dak_tr_and_pr_note = "Tr is outside 1.0 to 3.0 for DAK; Pr is outside 0.2 to 30 for DAK";

@@ -1,0 +1,120 @@
+/* veldran's calculation as a C library: the figures of one gas case, the
+ * report's digits for a figure, the DAK reference Z and the version.
+ *
+ * The header is C99 and C++. Every function is a function of its arguments
+ * alone: none allocates, none keeps state between calls, so any number of
+ * threads may call any of them at once. None crashes on any argument: NaN,
+ * infinities, values beyond the single-precision range and null pointers
+ * each give a status.
+ *
+ * Stability (soname libveldran.so.1): the layout of veldran_figures, the
+ * parameters of every function and the value of every status stay as they
+ * are for as long as the soname is 1. New inputs (units of temperature and
+ * pressure, the atmosphere for gauge pressures) come as new functions and
+ * new statuses beside these, never as changes to them.
+ */
+#ifndef VELDRAN_VELDRAN_H
+#define VELDRAN_VELDRAN_H
+
+#include <stddef.h>
+
+#if defined(VELDRAN_BUILDING_LIBRARY) && defined(__GNUC__)
+#define VELDRAN_API __attribute__((visibility("default")))
+#else
+#define VELDRAN_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* What a call did. Figures come with VELDRAN_OK and VELDRAN_NO_RULE only. */
+typedef enum veldran_status {
+    VELDRAN_OK = 0,
+    /* The chart has no rule for the case: the reduced pressure is 0.2 or
+     * more and the reduced temperature lies outside 1.05 to 3.0. Pr and Tr
+     * are given; Z, supercompressibility and P/Z are NaN. */
+    VELDRAN_NO_RULE = 1,
+    /* An input is NaN. */
+    VELDRAN_NOT_A_NUMBER = 2,
+    /* An input is an infinity. */
+    VELDRAN_INFINITE = 3,
+    /* A finite input that single precision cannot hold: its magnitude rounds
+     * beyond the largest single-precision value (about 3.4028235e38). */
+    VELDRAN_BEYOND_SINGLE = 4,
+    /* The inputs are each in range, but a reduced temperature or pressure is
+     * not: a gravity where the pseudo-critical temperature or pressure is
+     * near zero, with a large temperature or pressure. */
+    VELDRAN_REDUCED_BEYOND_SINGLE = 5,
+    /* A pointer that must not be null was null. */
+    VELDRAN_NULL_POINTER = 6,
+    /* The text and its terminating NUL do not fit the buffer; nothing was
+     * written but an empty string (when the buffer has room for one). */
+    VELDRAN_BUFFER_TOO_SMALL = 7,
+    /* Decimals outside 0 to VELDRAN_MOST_DECIMALS. */
+    VELDRAN_BAD_DECIMALS = 8,
+    /* The DAK equation is no reference here: Tr outside 1.0 to 3.0, Pr
+     * outside 0.2 to 30, or both. */
+    VELDRAN_DAK_TR_OUTSIDE = 9,
+    VELDRAN_DAK_PR_OUTSIDE = 10,
+    VELDRAN_DAK_TR_AND_PR_OUTSIDE = 11
+} veldran_status;
+
+/* The five figures of the report, each the double that the report rounds
+ * to its printed digits. Every field is NaN where the status gives none. */
+typedef struct veldran_figures {
+    double reduced_pressure;     /* Pr */
+    double reduced_temperature;  /* Tr */
+    double z_factor;             /* Z */
+    double supercompressibility; /* the square root of 1/Z */
+    double p_over_z;             /* P/Z, psia */
+} veldran_figures;
+
+/* The decimals the report shows: six for every figure but P/Z, which it
+ * shows as a whole number; table mode's DAK difference in percent has two. */
+#define VELDRAN_FIGURE_DECIMALS 6
+#define VELDRAN_P_OVER_Z_DECIMALS 0
+#define VELDRAN_PERCENT_DECIMALS 2
+#define VELDRAN_MOST_DECIMALS 20
+
+/* Room for the longest figure text and its NUL: a sign, 309 digits of the
+ * largest double, a point and VELDRAN_MOST_DECIMALS decimals. */
+#define VELDRAN_FIGURE_TEXT_CAPACITY 332
+
+/* One case: the temperature in deg F, the pressure in psia and the specific
+ * gravity (air = 1), each rounded once to single precision as the calculator
+ * stores an answer, then the calculator's own arithmetic. Returns VELDRAN_OK
+ * or VELDRAN_NO_RULE with the figures; for a bad input (the first one in the
+ * order temperature, pressure, gravity decides) its status, with every
+ * figure NaN. A temperature of zero is a case like any other here. */
+VELDRAN_API veldran_status veldran_compute(double temperature_f, double pressure_psia, double gravity,
+                                           veldran_figures* figures);
+
+/* A figure's text as the report and table mode write it: the value rounded
+ * to 16 significant digits, that digit string rounded half away from zero to
+ * the given decimals; a zero of either sign has no sign; no padding. NaN and
+ * the infinities are "nan", "inf" and "-inf". Writes the text and a NUL into
+ * buffer, which holds size characters; buffer may be null when size is 0.
+ * When length is not null it receives the text's length without the NUL,
+ * also when the buffer is too small, so that a caller knows what to give. */
+VELDRAN_API veldran_status veldran_figure_text(double value, int decimals, char* buffer, size_t size, size_t* length);
+
+/* Z from the Dranchuk-Abou-Kassem equation at a reduced temperature and
+ * pressure, each first rounded to single precision as the calculator stores
+ * them (the figures veldran_compute gives are unchanged by it). Outside the
+ * equation's range (Tr 1.0 to 3.0, Pr 0.2 to 30) it gives a
+ * VELDRAN_DAK_..._OUTSIDE status; then, and for a bad input, *z is NaN. */
+VELDRAN_API veldran_status veldran_z_dak(double reduced_temperature, double reduced_pressure, double* z);
+
+/* A short English sentence for a status; for the no-rule and DAK statuses
+ * the note that table mode writes. Never null. */
+VELDRAN_API const char* veldran_status_text(veldran_status status);
+
+/* The library's version, "MAJOR.MINOR.PATCH": the calculator's own. */
+VELDRAN_API const char* veldran_version(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* VELDRAN_VELDRAN_H */
