@@ -123,6 +123,7 @@ void start_answer(AnswerEditor& editor, EchoSink sink)
     editor.length = 0;
     editor.handed_on = 0;
     editor.literal_next = false;
+    editor.end_echoed = false;
     editor.echo = sink;
 }
 
@@ -164,6 +165,7 @@ void echo_answer_text(AnswerEditor& editor)
 
 void echo_answer_end(AnswerEditor& editor)
 {
+    editor.end_echoed = true;
     echo(editor, "\n", 1);
 }
 

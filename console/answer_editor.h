@@ -21,6 +21,7 @@ struct AnswerEditor {
     std::size_t length = 0;
     std::size_t handed_on = 0;
     bool literal_next = false;
+    bool end_echoed = false;  // the echo of the answer's end has moved to a new row
     EchoSink echo{};
 };
 

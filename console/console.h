@@ -1,5 +1,8 @@
-// The console operations the dialogue and the opening screens are written
-// against. One platform file implements them; nothing else touches the OS.
+// The console operations the dialogue, the opening screens and table mode are
+// written against: standard input and output. console/console.cpp keeps
+// their rules and one platform file in console/platform/ makes the system
+// calls (console/console_platform.h); table mode opens the files it is named
+// itself.
 #pragma once
 
 #include <cstddef>

@@ -1,93 +1,69 @@
 #include "memory_console.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "console/console.h"
-#include "console/pipe_input.h"
+#include "console/console_platform.h"
 
 namespace {
 
-struct MemoryConsole {
+struct MemoryStreams {
     const std::uint8_t* input = nullptr;
     std::size_t input_size = 0;
     std::size_t input_at = 0;
-    PipeInput pipe;
     std::string output;
 };
 
-MemoryConsole console;
-
-int peek_memory_byte(void* /*context*/)
-{
-    return console.input_at == console.input_size ? -1 : console.input[console.input_at];
-}
-
-void take_memory_byte(void* /*context*/)
-{
-    ++console.input_at;
-}
-
-void append_output(void* /*context*/, const char* text, std::size_t length)
-{
-    console.output.append(text, length);
-}
+MemoryStreams streams;
 
 }  // namespace
 
 void memory_console_load(const std::uint8_t* data, std::size_t size)
 {
-    console.input = data;
-    console.input_size = size;
-    console.input_at = 0;
-    console.output.clear();
-    start_pipe_input(console.pipe, ByteSource{peek_memory_byte, take_memory_byte, nullptr},
-                     EchoSink{append_output, nullptr});
+    console_flush();  // whatever the last run left queued belongs to it
+    streams.input = data;
+    streams.input_size = size;
+    streams.input_at = 0;
+    streams.output.clear();
+    console_start();
 }
 
 const std::string& memory_console_output()
 {
-    return console.output;
+    console_flush();
+    return streams.output;
 }
 
-void console_start() {}
-
-void console_write(const char* text, std::size_t length)
+// Both streams are pipes, and the input never has to be waited for.
+ConsoleSetup platform_start()
 {
-    console.output.append(text, length);
+    ConsoleSetup setup;
+    setup.input_can_block = false;
+    return setup;
 }
 
-void console_print(const char* text)
+int platform_write_output(const char* text, std::size_t length)
 {
-    console_write(text, std::strlen(text));
+    streams.output.append(text, length);
+    return 0;
 }
 
-void console_flush() {}
-
-void clear_screen() {}
-
-void home_cursor() {}
-
-void wait_key()
+void platform_write_error(const char* text, std::size_t length)
 {
-    pipe_wait_key(console.pipe);
+    std::fwrite(text, 1, length, stderr);
 }
 
-void begin_answer()
+long platform_read_input(unsigned char* into, std::size_t room, int /*timeout_ms*/)
 {
-    pipe_begin_answer(console.pipe);
+    const std::size_t count = std::min(room, streams.input_size - streams.input_at);
+    if (count == 0) {
+        return platform_input_gone;
+    }
+    std::memcpy(into, streams.input + streams.input_at, count);
+    streams.input_at += count;
+    return static_cast<long>(count);
 }
 
-int next_answer_char()
-{
-    return pipe_next_answer_char(console.pipe);
-}
-
-// The dialogue returns its status to the harness; only a console failure
-// would end the program from inside, and this console cannot fail.
-void end_program(int status)
-{
-    std::fprintf(stderr, "the in-memory console was asked to end the program with status %d\n", status);
-    std::abort();
-}
+void platform_restore() {}

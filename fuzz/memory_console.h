@@ -1,17 +1,16 @@
-// A second console platform, over a byte buffer instead of file descriptors,
-// so the whole program can run many times inside one fuzzing process. It
-// behaves as the real console does when standard input and output are pipes,
-// by the same byte rules (console/pipe_input.h): a key wait takes one
-// character (CR LF counts as one), an answer is one line ended by LF, CR LF
-// or a lone CR, a Ctrl-Z byte ends the input for good, answers are echoed,
-// and the screen operations write nothing.
+// A console platform over a byte buffer instead of file descriptors, so the
+// whole program can run many times inside one fuzzing process. It is a
+// platform file like the real ones (console/console_platform.h): standard
+// input and output behave as pipes, so the console's shared rules run as
+// they do on a pipe, with no copy of them here.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-// Makes data the whole standard input of the next run and empties the output.
+// Makes data the whole standard input of the next run, empties the output
+// and starts the console afresh.
 void memory_console_load(const std::uint8_t* data, std::size_t size);
 
 // Everything written since the last load, as a pipe would have received it.

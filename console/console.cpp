@@ -1,0 +1,466 @@
+// The console's rules, the same on every platform: the output queue, key
+// waits and answers on a terminal or from a pipe, the logging of typed
+// answers when standard output is not the terminal, and the failure
+// messages. The platform file (console/console_platform.h) moves the bytes.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "console/answer_editor.h"
+#include "console/console.h"
+#include "console/console_platform.h"
+#include "console/key_grammar.h"
+#include "console/pipe_input.h"
+#include "console/windows_keys.h"
+
+namespace {
+
+// The screen sequences veldran writes, and only to a screen that takes them.
+constexpr const char* reset_attributes_and_erase_screen = "\x1b[0m\x1b[2J";  // plain cells, cursor stays
+constexpr const char* cursor_home = "\x1b[H";                                // row 0, column 0
+constexpr const char* erase_to_end_of_row = "\x1b[K";
+
+// The row being written, kept so that it can be written again after a stop:
+// the prompt the program waits at. Longer rows keep their start.
+constexpr std::size_t row_capacity = 256;
+
+struct Console {
+    ConsoleSetup setup;
+    bool input_ended = false;        // no more terminal answers: Ctrl-D, a Ctrl-Z byte, a terminal gone
+    bool input_gone = false;         // no byte can come any more: end of file, hang-up, read error
+    bool answer_line_ended = false;  // the terminal answer ended with Enter, not yet handed on
+    bool editing_answer = false;     // a terminal answer is being typed: a reprint shows it too
+
+    unsigned char input[65536];
+    std::size_t input_at = 0;
+    std::size_t input_length = 0;
+
+    char output[65536];
+    std::size_t output_length = 0;
+
+    char row[row_capacity];
+    std::size_t row_length = 0;
+
+    // A key-event console's event being taken, once for each of its repeats.
+    KeyEvent pending_key{};
+    unsigned pending_repeats = 0;
+    KeyEventReader key_reader;
+
+    PipeInput pipe_input;
+    AnswerEditor terminal_line;
+};
+
+Console console;
+
+// ---- Output -------------------------------------------------------------------
+
+void write_standard_output(const char* data, std::size_t length)
+{
+    const int error = platform_write_output(data, length);
+    if (error != 0) {
+        console_fail("cannot write to standard output", error);
+    }
+}
+
+// Queues text for standard output, written out when the buffer is full or
+// before the program waits.
+void queue_output(const char* text, std::size_t length)
+{
+    if (length > sizeof console.output - console.output_length) {
+        const std::size_t queued = console.output_length;
+        console.output_length = 0;
+        write_standard_output(console.output, queued);
+        if (length >= sizeof console.output) {
+            write_standard_output(text, length);
+            return;
+        }
+    }
+    std::memcpy(console.output + console.output_length, text, length);
+    console.output_length += length;
+}
+
+// Keeps the text of the row being written: what follows the last newline.
+void track_row(const char* text, std::size_t length)
+{
+    for (std::size_t i = length; i > 0; --i) {
+        if (text[i - 1] == '\n') {
+            console.row_length = 0;
+            text += i;
+            length -= i;
+            break;
+        }
+    }
+    const std::size_t kept = std::min(length, row_capacity - console.row_length);
+    std::memcpy(console.row + console.row_length, text, kept);
+    console.row_length += kept;
+}
+
+// ---- Input --------------------------------------------------------------------
+
+void note_input_end()
+{
+    console.input_ended = true;
+    console.input_gone = true;
+}
+
+// Waits until input is there, then appends to the buffer what has come.
+// Returns false when nothing came: the time ran out, the buffer is full or
+// the input is gone.
+bool read_more(int timeout_ms)
+{
+    if (console.input_gone) {
+        return false;
+    }
+    if (console.input_at == console.input_length) {
+        console.input_at = 0;
+        console.input_length = 0;
+    } else if (console.input_at > 0) {
+        std::memmove(console.input, console.input + console.input_at, console.input_length - console.input_at);
+        console.input_length -= console.input_at;
+        console.input_at = 0;
+    }
+    if (console.input_length == sizeof console.input) {
+        return false;
+    }
+    // A prompt is always on the screen while the program waits.
+    if (timeout_ms != 0 && console.setup.input_can_block) {
+        console_flush();
+    }
+    const long got = platform_read_input(console.input + console.input_length,
+                                         sizeof console.input - console.input_length, timeout_ms);
+    if (got == platform_input_gone) {
+        note_input_end();
+        return false;
+    }
+    console.input_length += static_cast<std::size_t>(got);
+    return got > 0;
+}
+
+// The next byte of the input, waiting up to timeout_ms for it; -1 if none
+// came.
+int peek_input_byte(int timeout_ms)
+{
+    if (console.input_at == console.input_length && !read_more(timeout_ms)) {
+        return -1;
+    }
+    return console.input[console.input_at];
+}
+
+void take_input_byte()
+{
+    ++console.input_at;
+}
+
+// ---- Pipes and files ----------------------------------------------------------
+
+int peek_pipe_byte(void* /*context*/)
+{
+    return peek_input_byte(wait_forever);
+}
+
+void take_pipe_byte(void* /*context*/)
+{
+    take_input_byte();
+}
+
+void echo_pipe_answer(void* /*context*/, const char* text, std::size_t length)
+{
+    console_write(text, length);
+}
+
+// ---- Keys on a byte terminal --------------------------------------------------
+
+// The rest of a key whose first byte was taken, each byte given
+// key_rest_wait_ms to come.
+void take_key_rest(KeyGrammar& grammar, KeyStep step)
+{
+    while (step == KeyStep::goes_on) {
+        const int c = peek_input_byte(key_rest_wait_ms);
+        if (c < 0) {
+            return;
+        }
+        step = continue_key(grammar, static_cast<unsigned char>(c));
+        if (step != KeyStep::not_part) {
+            take_input_byte();
+        }
+    }
+}
+
+void wait_byte_terminal_key()
+{
+    const int first = peek_input_byte(wait_forever);
+    if (first < 0) {
+        return;  // the terminal is gone
+    }
+    take_input_byte();
+    KeyGrammar grammar;
+    take_key_rest(grammar, start_key(grammar, static_cast<unsigned char>(first)));
+}
+
+// One typed byte applied to the answer; input_ended once the terminal is gone.
+AnswerStep next_byte_terminal_step()
+{
+    const int next = peek_input_byte(wait_forever);
+    if (next < 0) {
+        return AnswerStep::input_ended;
+    }
+    take_input_byte();
+    const auto c = static_cast<unsigned char>(next);
+    const AnswerStep step = feed_answer_byte(console.terminal_line, console.setup.keys, c);
+    if (step == AnswerStep::escape_started) {
+        KeyGrammar grammar;
+        take_key_rest(grammar, start_key(grammar, c));
+        return AnswerStep::goes_on;
+    }
+    return step;
+}
+
+// ---- Keys on a key-event console ----------------------------------------------
+
+// The next key press, or false once the console can give none.
+bool next_key_press(KeyPress& press)
+{
+    for (;;) {
+        if (console.pending_repeats > 0) {
+            --console.pending_repeats;
+            press = read_key_event(console.key_reader, console.pending_key);
+            return true;
+        }
+        if (console.input_gone) {
+            return false;
+        }
+        console_flush();
+        unsigned repeats = 0;
+        if (!console.setup.read_key_event(console.pending_key, repeats)) {
+            console.input_gone = true;
+            return false;
+        }
+        console.pending_repeats = repeats > 1 ? repeats : 1;
+    }
+}
+
+void wait_key_event()
+{
+    KeyPress press;
+    while (next_key_press(press)) {
+        if (closes_key_wait(press)) {
+            return;
+        }
+    }
+}
+
+AnswerStep next_key_event_step()
+{
+    KeyPress press;
+    if (!next_key_press(press)) {
+        return AnswerStep::input_ended;  // the console is gone
+    }
+    return apply_key_press(console.terminal_line, press);
+}
+
+// ---- Answers on a terminal ----------------------------------------------------
+
+bool keys_are_events()
+{
+    return console.setup.read_key_event != nullptr;
+}
+
+// The echo goes where the user looks: the screen when it is standard output,
+// else straight back to the terminal the keys came from.
+void echo_to_terminal(void* /*context*/, const char* text, std::size_t length)
+{
+    if (console.setup.output_is_terminal) {
+        queue_output(text, length);  // not part of the row the program wrote
+    } else if (console.setup.echo_to_terminal != nullptr) {
+        console.setup.echo_to_terminal(text, length);
+    }
+}
+
+// With standard output not the terminal, the typed answers go there too,
+// each as its text and a newline, so that `veldran | tee case.log` logs what
+// a pipe's transcript shows.
+void log_answer()
+{
+    const AnswerEditor& line = console.terminal_line;
+    if (console.answer_line_ended || line.length > 0) {
+        console_write(reinterpret_cast<const char*>(line.text), line.length);
+        console_write("\n", 1);
+    }
+}
+
+// Reads one answer from the terminal, editing and echoing it. Ends with Enter
+// (echoed as a new row), with the end of the input (Ctrl-D on an empty line,
+// a Ctrl-Z, a terminal gone), and keeps what was typed.
+void edit_terminal_answer()
+{
+    for (;;) {
+        switch (keys_are_events() ? next_key_event_step() : next_byte_terminal_step()) {
+        case AnswerStep::goes_on:
+        case AnswerStep::escape_started:
+            break;
+        case AnswerStep::line_ended:
+            console.answer_line_ended = true;
+            return;
+        case AnswerStep::input_ended:
+            console.input_ended = true;
+            return;
+        }
+    }
+}
+
+void begin_terminal_answer()
+{
+    start_answer(console.terminal_line, EchoSink{echo_to_terminal, nullptr});
+    if (!console.input_ended) {
+        console.editing_answer = true;
+        edit_terminal_answer();
+        console.editing_answer = false;
+    }
+    if (console.answer_line_ended) {
+        console.row_length = 0;  // the echoed Enter began a new row
+    }
+    if (!console.setup.output_is_terminal) {
+        log_answer();
+    }
+}
+
+// The next character of the edited answer, then how the answer ended.
+int next_terminal_answer_char()
+{
+    const int c = hand_on_answer_byte(console.terminal_line);
+    if (c >= 0) {
+        return c;
+    }
+    if (console.answer_line_ended) {
+        console.answer_line_ended = false;
+        return answer_line_end;
+    }
+    // No new row was echoed: keep the next prompt off this answer's row.
+    if (!console.terminal_line.end_echoed && console.setup.output_is_terminal) {
+        console_write("\n", 1);
+    }
+    return answer_input_end;
+}
+
+}  // namespace
+
+// ---- For the platform file ------------------------------------------------------
+
+void console_fail(const char* what, int error)
+{
+    console.output_length = 0;  // nothing more can reach standard output
+    platform_restore();
+    // One write, so the message stays whole beside anything else on stderr.
+    char message[256];
+    const int length = std::snprintf(message, sizeof message, "veldran: %s: %s\n", what, std::strerror(error));
+    if (length > 0) {
+        platform_write_error(message, std::min(static_cast<std::size_t>(length), sizeof message - 1));
+    }
+    std::exit(1);
+}
+
+void console_reprint_row()
+{
+    echo_to_terminal(nullptr, "\r", 1);
+    if (console.setup.screen_sequences) {
+        echo_to_terminal(nullptr, erase_to_end_of_row, std::strlen(erase_to_end_of_row));
+    }
+    echo_to_terminal(nullptr, console.row, console.row_length);
+    if (console.editing_answer) {
+        echo_answer_text(console.terminal_line);
+    }
+    console_flush();
+}
+
+// ---- console.h ------------------------------------------------------------------
+
+// Every input state starts afresh; output already queued stays queued.
+void console_start()
+{
+    console.setup = platform_start();
+    console.input_ended = false;
+    console.input_gone = false;
+    console.answer_line_ended = false;
+    console.input_at = 0;
+    console.input_length = 0;
+    console.pending_repeats = 0;
+    console.key_reader = KeyEventReader{};
+    start_pipe_input(console.pipe_input, ByteSource{peek_pipe_byte, take_pipe_byte, nullptr},
+                     EchoSink{echo_pipe_answer, nullptr});
+}
+
+void console_write(const char* text, std::size_t length)
+{
+    track_row(text, length);
+    queue_output(text, length);
+}
+
+void console_print(const char* text)
+{
+    console_write(text, std::strlen(text));
+}
+
+void console_flush()
+{
+    const std::size_t length = console.output_length;
+    console.output_length = 0;
+    write_standard_output(console.output, length);
+}
+
+void clear_screen()
+{
+    if (console.setup.screen_sequences) {
+        // Normal attribute first, so the erased cells are plain.
+        queue_output(reset_attributes_and_erase_screen, std::strlen(reset_attributes_and_erase_screen));
+    } else if (console.setup.clear_screen != nullptr) {
+        console.setup.clear_screen();
+    }
+}
+
+void home_cursor()
+{
+    if (console.setup.screen_sequences) {
+        queue_output(cursor_home, std::strlen(cursor_home));
+        console.row_length = 0;
+    } else if (console.setup.home_cursor != nullptr) {
+        console.setup.home_cursor();
+        console.row_length = 0;
+    }
+}
+
+void wait_key()
+{
+    if (!console.setup.input_is_terminal) {
+        pipe_wait_key(console.pipe_input);
+    } else if (keys_are_events()) {
+        wait_key_event();
+    } else {
+        wait_byte_terminal_key();
+    }
+}
+
+void begin_answer()
+{
+    console.answer_line_ended = false;
+    if (console.setup.input_is_terminal) {
+        begin_terminal_answer();
+    } else {
+        pipe_begin_answer(console.pipe_input);
+    }
+}
+
+int next_answer_char()
+{
+    if (console.setup.input_is_terminal) {
+        return next_terminal_answer_char();
+    }
+    return pipe_next_answer_char(console.pipe_input);
+}
+
+void end_program(int status)
+{
+    console_flush();
+    platform_restore();
+    std::exit(status);
+}
