@@ -1,85 +1,343 @@
 #include "gas/figure_text.h"
 
-#include <charconv>
-#include <cmath>
+#include <cstdint>
 #include <cstring>
+
+// Both roundings are done on integers. A double is m * 2^e exactly, so its
+// 16 significant digits are the integer m * 2^e * 10^s, s = 15 - E, rounded
+// half to even (what printf's "%.15e" gives); in the report's range that
+// product fits in 128 bits. The second rounding then drops whole decimal
+// digits of that integer, half away from zero. A value the 128-bit path
+// cannot hold (beyond 2^128, or below 10^-17 with many decimals shown) takes
+// a path that writes out all of the double's decimal digits in a big integer.
 
 namespace {
 
+__extension__ using Wide = unsigned __int128;
+
 constexpr int significant_digits = 16;
 constexpr int field_width = 5;
+constexpr std::uint64_t ten_to_15 = 1000000000000000ULL;
+constexpr std::uint64_t ten_to_16 = 10000000000000000ULL;
+
+// The value's 16 significant digits: digits * 10^(exponent - 15), with
+// digits in [10^15, 10^16), or 0 for zero.
+struct Decimal16 {
+    std::uint64_t digits;
+    int exponent;
+};
+
+constexpr Wide wide_power(unsigned base, int n)
+{
+    Wide p = 1;
+    for (int i = 0; i < n; ++i) {
+        p *= base;
+    }
+    return p;
+}
+
+constexpr int most_scale = 32;  // 5^32 * 2^53 is below 2^128
+struct Powers {
+    Wide of_5[most_scale + 1];
+    Wide of_10[40];
+};
+constexpr Powers make_powers()
+{
+    Powers p{};
+    for (int i = 0; i <= most_scale; ++i) {
+        p.of_5[i] = wide_power(5, i);
+    }
+    for (int i = 0; i < 40; ++i) {
+        p.of_10[i] = wide_power(10, i);
+    }
+    return p;
+}
+constexpr Powers powers = make_powers();
+
+struct Binary {
+    std::uint64_t m;  // the significand, a whole number below 2^53
+    int e;            // value = m * 2^e
+};
+
+Binary binary_of(double magnitude)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const auto biased = static_cast<int>(bits >> 52);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if (biased == 0) {
+        return {fraction, -1074};
+    }
+    return {fraction | (std::uint64_t{1} << 52), biased - 1075};
+}
+
+int bit_length(std::uint64_t v)
+{
+    return 64 - __builtin_clzll(v);
+}
+
+// floor(log10 |value|), give or take one: from the binary exponent alone.
+int estimated_exponent(const Binary& b)
+{
+    const int binary_exponent = b.e + bit_length(b.m) - 1;
+    // 78913 / 2^18 is just below log10 2; exact enough for |x| < 1650.
+    return (binary_exponent * 78913) >> 18;
+}
+
+// round_half_even(m * 2^e * 10^s) for 0 <= s <= most_scale; false when it
+// does not fit in the 128-bit path.
+bool scaled_up(const Binary& b, int s, Wide& whole, bool& round_up)
+{
+    const Wide product = static_cast<Wide>(b.m) * powers.of_5[s];
+    const int shift = s + b.e;  // product * 2^shift
+    if (shift >= 0) {
+        if (shift >= 64) {
+            return false;
+        }
+        whole = product << shift;
+        round_up = false;
+        return (whole >> shift) == product;
+    }
+    if (shift <= -128) {
+        return false;
+    }
+    const int right = -shift;
+    whole = product >> right;
+    const Wide rest = product - (whole << right);
+    const Wide half = static_cast<Wide>(1) << (right - 1);
+    round_up = rest > half || (rest == half && (whole & 1) != 0);
+    return true;
+}
+
+// round_half_even(m * 2^e / 10^d) for a whole value below 2^128.
+bool scaled_down(const Binary& b, int d, Wide& whole, bool& round_up)
+{
+    if (b.e < 0 || b.e > 64 || bit_length(b.m) + b.e > 128 || d >= 40) {
+        return false;
+    }
+    const Wide value = static_cast<Wide>(b.m) << b.e;
+    const Wide divisor = powers.of_10[d];
+    whole = value / divisor;
+    const Wide rest = value - whole * divisor;
+    const Wide twice = rest * 2;
+    round_up = twice > divisor || (twice == divisor && (whole & 1) != 0);
+    return true;
+}
+
+// The 128-bit path; false when the value is beyond it.
+bool digits_by_wide(double magnitude, Decimal16& out)
+{
+    const Binary b = binary_of(magnitude);
+    int exponent = estimated_exponent(b);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int s = significant_digits - 1 - exponent;
+        Wide whole = 0;
+        bool round_up = false;
+        const bool fits =
+            s >= 0 ? s <= most_scale && scaled_up(b, s, whole, round_up) : scaled_down(b, -s, whole, round_up);
+        if (!fits) {
+            return false;
+        }
+        if (whole >= ten_to_16) {
+            ++exponent;
+            continue;
+        }
+        if (whole < ten_to_15) {
+            --exponent;
+            continue;
+        }
+        auto digits = static_cast<std::uint64_t>(whole) + (round_up ? 1 : 0);
+        if (digits == ten_to_16) {
+            digits = ten_to_15;
+            ++exponent;
+        }
+        out = {digits, exponent};
+        return true;
+    }
+    return false;
+}
+
+// ---- Every digit, for values beyond the 128-bit path ----------------------
+
+// A whole number in base 10^9, least significant limb first. A double's
+// significand times 5^1074 has under 800 digits.
+constexpr std::uint32_t limb_base = 1000000000;
+constexpr int limb_capacity = 90;
+struct BigDecimal {
+    std::uint32_t limb[limb_capacity];
+    int count;
+};
+
+void multiply(BigDecimal& n, std::uint32_t factor)
+{
+    std::uint64_t carry = 0;
+    for (int i = 0; i < n.count; ++i) {
+        const std::uint64_t v = static_cast<std::uint64_t>(n.limb[i]) * factor + carry;
+        n.limb[i] = static_cast<std::uint32_t>(v % limb_base);
+        carry = v / limb_base;
+    }
+    while (carry > 0) {
+        n.limb[n.count++] = static_cast<std::uint32_t>(carry % limb_base);
+        carry /= limb_base;
+    }
+}
+
+// Writes the decimal digits of n, most significant first; returns how many.
+int decimal_digits(const BigDecimal& n, char* out)
+{
+    int length = 0;
+    char limb_text[9];
+    for (int i = n.count - 1; i >= 0; --i) {
+        std::uint32_t v = n.limb[i];
+        for (int k = 8; k >= 0; --k) {
+            limb_text[k] = static_cast<char>('0' + v % 10);
+            v /= 10;
+        }
+        int start = 0;
+        if (length == 0) {
+            while (start < 8 && limb_text[start] == '0') {
+                ++start;
+            }
+        }
+        std::memcpy(out + length, limb_text + start, static_cast<std::size_t>(9 - start));
+        length += 9 - start;
+    }
+    return length;
+}
+
+Decimal16 digits_by_big_integer(double magnitude)
+{
+    const Binary b = binary_of(magnitude);
+    BigDecimal n{};
+    n.limb[0] = static_cast<std::uint32_t>(b.m % limb_base);
+    n.limb[1] = static_cast<std::uint32_t>(b.m / limb_base % limb_base);
+    n.limb[2] = static_cast<std::uint32_t>(b.m / limb_base / limb_base);
+    n.count = n.limb[2] != 0 ? 3 : (n.limb[1] != 0 ? 2 : 1);
+    // value = m * 2^e, or m * 5^-e * 10^e for a negative e.
+    const bool up = b.e >= 0;
+    for (int left = up ? b.e : -b.e; left > 0;) {
+        const int step = left < 13 ? left : 13;  // 5^13 and 2^13 keep a limb's product in 64 bits
+        std::uint32_t factor = 1;
+        for (int i = 0; i < step; ++i) {
+            factor *= up ? 2 : 5;
+        }
+        multiply(n, factor);
+        left -= step;
+    }
+    char text[limb_capacity * 9];
+    const int length = decimal_digits(n, text);
+    const int exponent = length - 1 + (up ? 0 : b.e);
+    std::uint64_t digits = 0;
+    for (int i = 0; i < significant_digits; ++i) {
+        digits = digits * 10 + static_cast<std::uint64_t>(i < length ? text[i] - '0' : 0);
+    }
+    bool round_up = false;
+    if (length > significant_digits) {
+        const char first_dropped = text[significant_digits];
+        bool rest_nonzero = false;
+        for (int i = significant_digits + 1; i < length; ++i) {
+            rest_nonzero = rest_nonzero || text[i] != '0';
+        }
+        round_up = first_dropped > '5' || (first_dropped == '5' && (rest_nonzero || digits % 2 != 0));
+    }
+    digits += round_up ? 1 : 0;
+    if (digits == ten_to_16) {
+        return {ten_to_15, exponent + 1};
+    }
+    return {digits, exponent};
+}
+
+// ---- The second rounding and the text ---------------------------------------
+
+std::uint64_t ten_to(int n)
+{
+    return static_cast<std::uint64_t>(powers.of_10[n]);
+}
+
+// Writes v with exactly count digits (leading zeros); count >= its length.
+void write_digits(char* out, std::uint64_t v, int count)
+{
+    for (int i = count - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    }
+}
+
+int digit_count(std::uint64_t v)
+{
+    int count = 1;
+    while (count < 20 && v >= ten_to(count)) {
+        ++count;
+    }
+    return count;
+}
+
+// The digits of |value| in units of 10^-decimals, at least decimals + 1 of
+// them: the 16 digits rounded half away from zero at that place, or, when
+// they all stay, followed by zeros. Returns their count.
+std::size_t units_at_last_place(const Decimal16& d, int decimals, char* digits)
+{
+    const int kept = d.exponent + decimals + 1;
+    const int minimum = decimals + 1;
+    if (d.digits == 0 || kept < 0) {
+        std::memset(digits, '0', static_cast<std::size_t>(minimum));
+        return static_cast<std::size_t>(minimum);
+    }
+    if (kept >= significant_digits) {
+        // Nothing dropped: the digits, then zeros down to the last place.
+        const int zeros = kept - significant_digits;
+        const int lead = minimum > kept ? minimum - kept : 0;
+        std::memset(digits, '0', static_cast<std::size_t>(lead));
+        write_digits(digits + lead, d.digits, significant_digits);
+        std::memset(digits + lead + significant_digits, '0', static_cast<std::size_t>(zeros));
+        const int count = lead + kept;
+        return static_cast<std::size_t>(count);
+    }
+    const std::uint64_t dropped_scale = ten_to(significant_digits - kept);
+    std::uint64_t units = d.digits / dropped_scale;
+    if (d.digits - units * dropped_scale >= dropped_scale / 2) {
+        ++units;
+    }
+    const int length = digit_count(units);
+    const int count = length > minimum ? length : minimum;
+    write_digits(digits, units, count);
+    return static_cast<std::size_t>(count);
+}
+
+Decimal16 sixteen_digits(double magnitude, int decimals)
+{
+    if (magnitude == 0) {
+        return {0, 0};
+    }
+    Decimal16 d{};
+    if (digits_by_wide(magnitude, d)) {
+        return d;
+    }
+    // Below 10^-17, 15 or fewer decimals show only zeros.
+    if (magnitude < 1e-17 && decimals <= 15) {
+        return {0, 0};
+    }
+    return digits_by_big_integer(magnitude);
+}
 
 std::size_t right_align(char* out, const char* text, std::size_t length)
 {
-    std::size_t pad = length < field_width ? field_width - length : 0;
+    const std::size_t pad = length < field_width ? field_width - length : 0;
     std::memset(out, ' ', pad);
     std::memcpy(out + pad, text, length);
     return pad + length;
 }
 
-// Rounds the 16 significant digits of |value| to a whole number of units of
-// 10^-decimals. Returns the digit count; digits[] holds them, most
-// significant first, with at least decimals + 1 digits (leading zeros added).
-std::size_t units_at_last_place(double magnitude, int decimals, char* digits)
-{
-    // to_chars writes what "%.15e" writes, digit for digit, at a fraction of
-    // printf's cost: the report's fields are most of the time of a batch run.
-    char scientific[40];
-    const char* scientific_end = std::to_chars(scientific, scientific + sizeof scientific, magnitude,
-                                               std::chars_format::scientific, significant_digits - 1)
-                                     .ptr;
-    char mantissa[significant_digits];
-    mantissa[0] = scientific[0];
-    std::memcpy(mantissa + 1, scientific + 2, significant_digits - 1);
-    // "%.15e" always writes d.ddddddddddddddde, a sign and at least two digits.
-    const char* exponent_text = scientific + significant_digits + 2;
-    const bool exponent_negative = *exponent_text == '-';
-    int exponent = 0;
-    std::from_chars(exponent_text + 1, scientific_end, exponent);
-    if (exponent_negative) {
-        exponent = -exponent;
-    }
-
-    // Digit i of the mantissa has weight 10^(exponent - i); keep the ones
-    // down to 10^-decimals, and round on the first one dropped.
-    const int kept = exponent + decimals + 1;
-    std::size_t count = 0;
-    if (kept > 0) {
-        for (int i = 0; i < kept; ++i) {
-            digits[count++] = i < significant_digits ? mantissa[i] : '0';
-        }
-    }
-    const char first_dropped = kept < 0 ? '0' : (kept < significant_digits ? mantissa[kept] : '0');
-    if (first_dropped >= '5') {
-        std::size_t i = count;
-        while (i > 0 && digits[i - 1] == '9') {
-            digits[--i] = '0';
-        }
-        if (i == 0) {
-            std::memmove(digits + 1, digits, count++);
-            digits[0] = '1';
-        } else {
-            ++digits[i - 1];
-        }
-    }
-    const auto minimum = static_cast<std::size_t>(decimals) + 1;
-    if (count < minimum) {
-        const std::size_t shift = minimum - count;
-        std::memmove(digits + shift, digits, count);
-        std::memset(digits, '0', shift);
-        count = minimum;
-    }
-    return count;
-}
-
 std::size_t format_finite(char* text, double value, int decimals)
 {
     std::size_t length = 0;
+    double magnitude = value;
     if (value < 0) {
         text[length++] = '-';
+        magnitude = -value;
     }
     char digits[format_capacity];
-    const std::size_t count = units_at_last_place(std::fabs(value), decimals, digits);
+    const std::size_t count = units_at_last_place(sixteen_digits(magnitude, decimals), decimals, digits);
     const std::size_t whole = count - static_cast<std::size_t>(decimals);
     std::memcpy(text + length, digits, whole);
     length += whole;
@@ -95,10 +353,10 @@ std::size_t format_finite(char* text, double value, int decimals)
 
 std::size_t format_number(char* out, double value, int decimals)
 {
-    if (std::isnan(value)) {
+    if (value != value) {
         return right_align(out, "nan", 3);
     }
-    if (std::isinf(value)) {
+    if (value > 1.7976931348623157e308 || value < -1.7976931348623157e308) {
         return value < 0 ? right_align(out, "-inf", 4) : right_align(out, "inf", 3);
     }
     // A zero of either sign is all zeros, with no sign.
