@@ -8,6 +8,13 @@
 
 namespace {
 
+void print_report(const GasInputs& inputs, const GasCase& result)
+{
+    char report[report_capacity];
+    const std::size_t length = format_report(report, inputs, result);
+    console_write(report, length);
+}
+
 // The temperature is tested as the double answer, before it is rounded to
 // single precision, so 1e-50 runs a case at 0 deg F instead of exiting.
 // Returns false when the answer ends the program.

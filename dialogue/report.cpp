@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "console/console.h"
 #include "gas/figure_text.h"
 #include "gas/report_figures.h"
 
@@ -35,11 +34,4 @@ std::size_t format_report(char* out, const GasInputs& inputs, const GasCase& res
     at = append_line(out, at, "\n                     Z factor            = ", figures.z_factor, 6);
     at = append_line(out, at, "\n                     Supercomp.          = ", figures.supercompressibility, 6);
     return append_line(out, at, "\n                     P/Z                 = ", figures.p_over_z, 0);
-}
-
-void print_report(const GasInputs& inputs, const GasCase& result)
-{
-    char report[report_capacity];
-    const std::size_t length = format_report(report, inputs, result);
-    console_write(report, length);
 }

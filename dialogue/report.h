@@ -1,4 +1,5 @@
-// The five-line report of a case; the figures and their digits come from gas/.
+// The five-line report of a case, as text: the dialogue prints it and the
+// library hands it to its callers. The figures and their digits come from gas/.
 #pragma once
 
 #include <cstddef>
@@ -9,5 +10,3 @@
 // Formats the report of a case into out; returns its length.
 constexpr std::size_t report_capacity = 5 * (1 + 21 + 22 + format_capacity);
 std::size_t format_report(char* out, const GasInputs& inputs, const GasCase& result);
-
-void print_report(const GasInputs& inputs, const GasCase& result);

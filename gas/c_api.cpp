@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "dialogue/report.h"
 #include "gas/dak.h"
 #include "gas/figure_text.h"
 #include "gas/gas_case.h"
@@ -41,6 +42,39 @@ veldran_status store_inputs(double temperature_f, double pressure_psia, double g
     return status;
 }
 
+// The stored inputs and the case, or the status of a bad input.
+veldran_status computed_case(double temperature_f, double pressure_psia, double gravity, GasInputs& inputs,
+                             GasCase& result)
+{
+    const veldran_status status = store_inputs(temperature_f, pressure_psia, gravity, inputs);
+    if (status != VELDRAN_OK) {
+        return status;
+    }
+    result = compute_case(inputs);
+    if (!std::isfinite(result.reduced_pressure) || !std::isfinite(result.reduced_temperature)) {
+        return VELDRAN_REDUCED_BEYOND_SINGLE;
+    }
+    return VELDRAN_OK;
+}
+
+// Hands a text to the caller's buffer whole, or refuses it, leaving an empty
+// string where there is room for one.
+veldran_status give_text(const char* text, std::size_t text_length, char* buffer, size_t size, size_t* length)
+{
+    if (length != nullptr) {
+        *length = text_length;
+    }
+    if (text_length >= size) {
+        if (size > 0) {
+            buffer[0] = '\0';
+        }
+        return VELDRAN_BUFFER_TOO_SMALL;
+    }
+    std::memcpy(buffer, text, text_length);
+    buffer[text_length] = '\0';
+    return VELDRAN_OK;
+}
+
 veldran_figures no_figures()
 {
     return {not_a_number, not_a_number, not_a_number, not_a_number, not_a_number};
@@ -70,13 +104,10 @@ veldran_status veldran_compute(double temperature_f, double pressure_psia, doubl
     }
     *figures = no_figures();
     GasInputs inputs{};
-    const veldran_status status = store_inputs(temperature_f, pressure_psia, gravity, inputs);
+    GasCase result{};
+    const veldran_status status = computed_case(temperature_f, pressure_psia, gravity, inputs, result);
     if (status != VELDRAN_OK) {
         return status;
-    }
-    const GasCase result = compute_case(inputs);
-    if (!std::isfinite(result.reduced_pressure) || !std::isfinite(result.reduced_temperature)) {
-        return VELDRAN_REDUCED_BEYOND_SINGLE;
     }
     const ReportFigures report = report_figures(inputs, result);
     figures->reduced_pressure = report.reduced_pressure;
@@ -102,19 +133,32 @@ veldran_status veldran_figure_text(double value, int decimals, char* buffer, siz
         return VELDRAN_BAD_DECIMALS;
     }
     char text[format_capacity];
-    const std::size_t text_length = format_figure(text, value, decimals);
-    if (length != nullptr) {
-        *length = text_length;
+    return give_text(text, format_figure(text, value, decimals), buffer, size, length);
+}
+
+veldran_status veldran_report_text(double temperature_f, double pressure_psia, double gravity, char* buffer,
+                                   size_t size, size_t* length)
+{
+    if (buffer == nullptr && size > 0) {
+        return VELDRAN_NULL_POINTER;
     }
-    if (text_length >= size) {
-        if (size > 0) {
-            buffer[0] = '\0';
-        }
-        return VELDRAN_BUFFER_TOO_SMALL;
+    GasInputs inputs{};
+    GasCase result{};
+    const veldran_status status = computed_case(temperature_f, pressure_psia, gravity, inputs, result);
+    if (status != VELDRAN_OK) {
+        give_text("", 0, buffer, size, length);
+        return status;
     }
-    std::memcpy(buffer, text, text_length);
-    buffer[text_length] = '\0';
-    return VELDRAN_OK;
+    // The dialogue writes each row after a line feed; here each row ends
+    // with one, as lines of text do.
+    char report[report_capacity + 1];
+    const std::size_t report_length = format_report(report, inputs, result);
+    report[report_length] = '\n';
+    const veldran_status given = give_text(report + 1, report_length, buffer, size, length);
+    if (given != VELDRAN_OK) {
+        return given;
+    }
+    return std::isnan(result.z_factor) ? VELDRAN_NO_RULE : VELDRAN_OK;
 }
 
 veldran_status veldran_z_dak(double reduced_temperature, double reduced_pressure, double* z)

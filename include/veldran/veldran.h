@@ -1,5 +1,6 @@
 /* veldran's calculation as a C library: the figures of one gas case, the
- * report's digits for a figure, the DAK reference Z and the version.
+ * report's digits for a figure, the report's text, the DAK reference Z and
+ * the version.
  *
  * The header is C99 and C++. Every function is a function of its arguments
  * alone: none allocates, none keeps state between calls, so any number of
@@ -98,6 +99,20 @@ VELDRAN_API veldran_status veldran_compute(double temperature_f, double pressure
  * When length is not null it receives the text's length without the NUL,
  * also when the buffer is too small, so that a caller knows what to give. */
 VELDRAN_API veldran_status veldran_figure_text(double value, int decimals, char* buffer, size_t size, size_t* length);
+
+/* Room for the longest report text and its NUL: five rows, each of 43
+ * characters of indent and label, a figure of at most
+ * VELDRAN_FIGURE_TEXT_CAPACITY - 1 characters and a line feed. */
+#define VELDRAN_REPORT_TEXT_CAPACITY (5 * (43 + VELDRAN_FIGURE_TEXT_CAPACITY - 1 + 1) + 1)
+
+/* The report of one case as the dialogue shows it under the answers: five
+ * rows, each ended by a line feed, with the labels, the report's padding and
+ * its "none" rows where the chart has no rule. The inputs are taken as
+ * veldran_compute takes them and the status is the one it gives; for a bad
+ * input the text is empty. Buffer, size and length as for
+ * veldran_figure_text. */
+VELDRAN_API veldran_status veldran_report_text(double temperature_f, double pressure_psia, double gravity, char* buffer,
+                                               size_t size, size_t* length);
 
 /* Z from the Dranchuk-Abou-Kassem equation at a reduced temperature and
  * pressure, each first rounded to single precision as the calculator stores

@@ -1,6 +1,6 @@
 // The C interface as a caller sees it, through its header alone: the worked
-// case, each bad input with its status, the text buffer's rules and the
-// DAK reference's range.
+// case, each bad input with its status, the text buffers' rules, the report
+// text and the DAK reference's range.
 #include <veldran/veldran.h>
 
 #include <gtest/gtest.h>
@@ -187,6 +187,54 @@ TEST(FigureText, DecimalsOutsideTheirRangeAreRefused)
         EXPECT_EQ(veldran_figure_text(1.0, decimals, text, sizeof text, nullptr), VELDRAN_BAD_DECIMALS) << decimals;
         EXPECT_EQ(text[0], '\0');
     }
+}
+
+std::string report_of(double temperature_f, double pressure_psia, double gravity, veldran_status expected)
+{
+    char text[VELDRAN_REPORT_TEXT_CAPACITY];
+    std::size_t length = 0;
+    EXPECT_EQ(veldran_report_text(temperature_f, pressure_psia, gravity, text, sizeof text, &length), expected);
+    EXPECT_EQ(length, std::strlen(text));
+    return text;
+}
+
+TEST(ReportText, TheDialoguesRowsEachEndedByALineFeed)
+{
+    EXPECT_EQ(report_of(100, 1000, 0.65, VELDRAN_OK),
+              "                     Reduced pressure    = 1.492327\n"
+              "                     Reduced temperature = 1.496426\n"
+              "                     Z factor            = 0.864296\n"
+              "                     Supercomp.          = 1.075644\n"
+              "                     P/Z                 =  1157\n");
+    EXPECT_EQ(report_of(-100, 1000, 0.65, VELDRAN_NO_RULE),
+              "                     Reduced pressure    = 1.492327\n"
+              "                     Reduced temperature = 0.961988\n"
+              "                     Z factor            = none: Tr is outside 1.05 to 3.0\n"
+              "                     Supercomp.          = none\n"
+              "                     P/Z                 = none\n");
+}
+
+TEST(ReportText, BadInputGivesItsStatusAndAnEmptyText)
+{
+    EXPECT_EQ(report_of(nan_value, 1000, 0.65, VELDRAN_NOT_A_NUMBER), "");
+    EXPECT_EQ(report_of(100, inf, 0.65, VELDRAN_INFINITE), "");
+    EXPECT_EQ(report_of(100, 1000, 1e39, VELDRAN_BEYOND_SINGLE), "");
+    EXPECT_EQ(report_of(1e38, 1000, gravity_near_tpc_root(), VELDRAN_REDUCED_BEYOND_SINGLE), "");
+}
+
+TEST(ReportText, ABufferTooSmallIsRefusedAndNothingIsCut)
+{
+    char text[300];
+    std::memset(text, 'x', sizeof text);
+    std::size_t length = 0;
+    EXPECT_EQ(veldran_report_text(100, 1000, 0.65, text, 100, &length), VELDRAN_BUFFER_TOO_SMALL);
+    EXPECT_EQ(length, 4U * 52 + 49) << "the length a caller must make room for";
+    EXPECT_EQ(text[0], '\0');
+    EXPECT_EQ(text[1], 'x');
+    EXPECT_EQ(veldran_report_text(100, 1000, 0.65, text, length + 1, nullptr), VELDRAN_OK);
+    EXPECT_EQ(std::strlen(text), length);
+    EXPECT_EQ(veldran_report_text(100, 1000, 0.65, nullptr, 0, &length), VELDRAN_BUFFER_TOO_SMALL);
+    EXPECT_EQ(veldran_report_text(100, 1000, 0.65, nullptr, 10, &length), VELDRAN_NULL_POINTER);
 }
 
 struct DakCase {

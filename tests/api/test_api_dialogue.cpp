@@ -1,6 +1,7 @@
 // The library against the program: random cases typed into the dialogue on
 // a pipe, and the same answers given to the library, whose figures and
-// digits must rebuild every report byte for byte.
+// digits must rebuild every report byte for byte, and whose report text
+// must be the same rows.
 #include <veldran/veldran.h>
 
 #include <gtest/gtest.h>
@@ -89,6 +90,16 @@ std::string library_report(const Answers& answers, int& no_rule_cases)
            line("P/Z                 ", figure(f.p_over_z, 0).c_str());
 }
 
+std::string library_report_text(const Answers& answers)
+{
+    char text[VELDRAN_REPORT_TEXT_CAPACITY];
+    const veldran_status status = veldran_report_text(
+        std::strtod(answers.temperature_f.c_str(), nullptr), std::strtod(answers.pressure_psia.c_str(), nullptr),
+        std::strtod(answers.gravity.c_str(), nullptr), text, sizeof text, nullptr);
+    EXPECT_TRUE(status == VELDRAN_OK || status == VELDRAN_NO_RULE) << veldran_status_text(status);
+    return text;
+}
+
 TEST(LibraryAgainstTheDialogue, RandomCasesGiveTheSameReports)
 {
     std::mt19937_64 engine(15);
@@ -115,6 +126,8 @@ TEST(LibraryAgainstTheDialogue, RandomCasesGiveTheSameReports)
         ASSERT_EQ(run.output.substr(at, expected.size()), expected)
             << "case " << i << ": " << cases[i].temperature_f << " deg F, " << cases[i].pressure_psia
             << " psia, gravity " << cases[i].gravity;
+        // The library's own report text: the same rows, each ended by a line feed.
+        ASSERT_EQ("\n" + library_report_text(cases[i]), expected + "\n") << "case " << i;
         at += expected.size();
     }
     EXPECT_EQ(run.output.find(report_start, at), std::string::npos) << "more reports than cases";
