@@ -1,5 +1,9 @@
 # The two commands a newcomer needs: `make run` and `make test`.
+# make build and make run have a folder of their own, with the tests off,
+# so that the tests' folder (BUILD) is never reconfigured behind them.
+PROGRAM_BUILD ?= build-program
 BUILD      ?= build
+THREAD_BUILD ?= build-thread
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
@@ -7,33 +11,45 @@ LINT_BUILD ?= build-lint
 RELEASE_BUILD ?= build-release
 PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+# Warnings are errors in the tests and CI (and in every build they make),
+# not in a user's own build.
+WERROR     ?= OFF
+test test-plain test-sanitized test-thread test-fuzz test-software test-aarch64 test-windows lint check-large: WERROR = ON
+CONFIGURE   = cmake -S . -DVELDRAN_WERROR=$(WERROR)
 
 .PHONY: test-software test-aarch64
 .PHONY: windows test-windows
 .PHONY: install uninstall deb release
-.PHONY: run build test test-plain test-sanitized test-fuzz lint fuzz packages bench check-large accuracy clean
+.PHONY: run build test test-plain test-sanitized test-thread test-fuzz lint fuzz packages bench check-large accuracy clean
 
 run: build
-	@$(BUILD)/veldran
+	@$(PROGRAM_BUILD)/veldran
 
 build:
-	@cmake -S . -B $(BUILD) -DVELDRAN_TESTS=OFF >/dev/null || { bash scripts/install-packages.sh build && cmake -S . -B $(BUILD) -DVELDRAN_TESTS=OFF >/dev/null; }
-	@cmake --build $(BUILD) --target veldran -j $(JOBS)
+	@$(CONFIGURE) -B $(PROGRAM_BUILD) -DVELDRAN_TESTS=OFF >/dev/null || { bash scripts/install-packages.sh build && $(CONFIGURE) -B $(PROGRAM_BUILD) -DVELDRAN_TESTS=OFF >/dev/null; }
+	@cmake --build $(PROGRAM_BUILD) --target veldran -j $(JOBS)
 
 packages:
 	@bash scripts/install-packages.sh test
 
-test: packages lint test-plain test-sanitized test-fuzz test-software test-aarch64 test-windows
+test: packages lint test-plain test-sanitized test-thread test-fuzz test-software test-aarch64 test-windows
 
 test-plain:
-	cmake -S . -B $(BUILD) -DVELDRAN_TESTS=ON
+	$(CONFIGURE) -B $(BUILD) -DVELDRAN_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-sanitized:
-	cmake -S . -B $(ASAN_BUILD) -DVELDRAN_SANITIZE=ON -DVELDRAN_TESTS=ON
+	$(CONFIGURE) -B $(ASAN_BUILD) -DVELDRAN_SANITIZE=ON -DVELDRAN_TESTS=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The library from many threads at once under ThreadSanitizer: only the
+# library and its thread test are built, so it stays quick on two cores.
+test-thread:
+	$(CONFIGURE) -B $(THREAD_BUILD) -DVELDRAN_SANITIZE_THREAD=ON -DVELDRAN_TESTS=ON >/dev/null
+	cmake --build $(THREAD_BUILD) -j $(JOBS) --target api_thread_tests
+	TSAN_OPTIONS=halt_on_error=1 $(THREAD_BUILD)/tests/api/api_thread_tests --gtest_brief=1
 
 # Every build prints the same bytes. The software extended type, built and
 # tested natively: the unit tests, the arithmetic check and the transcripts,
@@ -46,9 +62,9 @@ AARCH64_BUILD ?= build-aarch64
 CROSS_CASES   ?= 100000
 CROSS_TARGETS := veldran unit_tests fidelity_tests transcript_tests cross_check
 test-software:
-	cmake -S . -B $(BUILD) -DVELDRAN_TESTS=ON >/dev/null
+	$(CONFIGURE) -B $(BUILD) -DVELDRAN_TESTS=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target $(CROSS_TARGETS)
-	cmake -S . -B $(SOFT_BUILD) -DVELDRAN_TESTS=ON -DVELDRAN_EXTENDED=software
+	$(CONFIGURE) -B $(SOFT_BUILD) -DVELDRAN_TESTS=ON -DVELDRAN_EXTENDED=software
 	cmake --build $(SOFT_BUILD) -j $(JOBS) --target $(CROSS_TARGETS)
 	$(SOFT_BUILD)/tests/unit_tests --gtest_brief=1
 	$(SOFT_BUILD)/tests/fidelity/fidelity_tests --gtest_brief=1
@@ -56,14 +72,14 @@ test-software:
 	$(BUILD)/tests/fidelity/cross_check --cases $(CROSS_CASES) -- $(SOFT_BUILD)/veldran
 
 test-aarch64:
-	cmake -S . -B $(BUILD) -DVELDRAN_TESTS=ON >/dev/null
+	$(CONFIGURE) -B $(BUILD) -DVELDRAN_TESTS=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target $(CROSS_TARGETS)
-	cmake -S . -B $(AARCH64_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake -DVELDRAN_TESTS=OFF
+	$(CONFIGURE) -B $(AARCH64_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake -DVELDRAN_TESTS=OFF
 	cmake --build $(AARCH64_BUILD) -j $(JOBS) --target veldran
 	VELDRAN_RUN_COMMAND="qemu-aarch64 $(AARCH64_BUILD)/veldran" $(BUILD)/tests/transcript_tests --gtest_brief=1
 	$(BUILD)/tests/fidelity/cross_check --cases $(CROSS_CASES) -- qemu-aarch64 $(AARCH64_BUILD)/veldran
 	@# aarch64's long double is binary128, so asking for it as the native type must fail.
-	@rm -rf $(AARCH64_BUILD)/refused; if cmake -S . -B $(AARCH64_BUILD)/refused -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake \
+	@rm -rf $(AARCH64_BUILD)/refused; if $(CONFIGURE) -B $(AARCH64_BUILD)/refused -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake \
 	    -DVELDRAN_TESTS=OFF -DVELDRAN_EXTENDED=native > $(AARCH64_BUILD)/refused.log 2>&1; then \
 	  echo "VELDRAN_EXTENDED=native was accepted for aarch64"; exit 1; fi
 	grep -q "VELDRAN_EXTENDED=native, but this target.s long double" $(AARCH64_BUILD)/refused.log
@@ -84,7 +100,7 @@ WINDOWS_TIDY_ARGS = --extra-arg=--target=x86_64-w64-mingw32 \
   --extra-arg=-isystem/usr/x86_64-w64-mingw32/include
 windows:
 	@bash scripts/install-packages.sh windows
-	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/x86_64-w64-mingw32.cmake \
+	$(CONFIGURE) -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/x86_64-w64-mingw32.cmake \
 	  -DCMAKE_BUILD_TYPE=Release -DVELDRAN_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target veldran
 	@dlls=$$(x86_64-w64-mingw32-objdump -p $(WINDOWS_BUILD)/veldran.exe | sed -n 's/^\tDLL Name: //p'); \
@@ -94,7 +110,7 @@ windows:
 	done; echo "$(WINDOWS_BUILD)/veldran.exe needs only" $$dlls
 
 test-windows: windows
-	cmake -S . -B $(BUILD) -DVELDRAN_TESTS=ON >/dev/null
+	$(CONFIGURE) -B $(BUILD) -DVELDRAN_TESTS=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target $(WINDOWS_TEST_TARGETS)
 	clang-tidy -p $(WINDOWS_BUILD) --quiet $(WINDOWS_TIDY_ARGS) $(WINDOWS_CONSOLE)
 	bash tests/windows/run.sh $(BUILD) $(WINDOWS_BUILD) $(CROSS_CASES)
@@ -102,7 +118,7 @@ test-windows: windows
 # clang-tidy over the product's sources, with the checked-in .clang-tidy, and
 # the whole tree kept in the checked-in .clang-format.
 lint:
-	cmake -S . -B $(LINT_BUILD) -DVELDRAN_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+	$(CONFIGURE) -B $(LINT_BUILD) -DVELDRAN_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 	clang-tidy -p $(LINT_BUILD) --quiet $$(git ls-files 'gas/*.cpp' 'console/*.cpp' 'console/platform/*.cpp' 'dialogue/*.cpp' 'table/*.cpp' 'cli/*.cpp' ':!$(WINDOWS_CONSOLE)')
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
@@ -119,7 +135,7 @@ fuzz: packages
 # The long arithmetic check against the MPFR reference: CASES random cases.
 CASES ?= 10000000
 check-large: packages
-	cmake -S . -B $(BUILD) -DVELDRAN_TESTS=ON
+	$(CONFIGURE) -B $(BUILD) -DVELDRAN_TESTS=ON
 	cmake --build $(BUILD) --target fidelity_check_large -j $(JOBS)
 	$(BUILD)/tests/fidelity/fidelity_check_large $(CASES)
 
@@ -128,23 +144,24 @@ check-large: packages
 accuracy:
 	@bash scripts/install-packages.sh accuracy
 	@$(MAKE) --no-print-directory build
-	python3 scripts/accuracy.py $(BUILD)/veldran docs
+	python3 scripts/accuracy.py $(PROGRAM_BUILD)/veldran docs
 
 # Performance: a Release build, then every measure with its yardstick.
 bench:
 	@bash scripts/install-packages.sh bench
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELDRAN_TESTS=OFF -DVELDRAN_BENCH=ON
+	$(CONFIGURE) -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELDRAN_TESTS=OFF -DVELDRAN_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
-	cmake -S . -B $(BENCH_BUILD)-software -DCMAKE_BUILD_TYPE=Release -DVELDRAN_TESTS=OFF -DVELDRAN_EXTENDED=software
+	$(CONFIGURE) -B $(BENCH_BUILD)-software -DCMAKE_BUILD_TYPE=Release -DVELDRAN_TESTS=OFF -DVELDRAN_EXTENDED=software
 	cmake --build $(BENCH_BUILD)-software --target veldran -j $(JOBS)
 	VELDRAN_SOFTWARE_BUILD=$(BENCH_BUILD)-software bash bench/run.sh $(BENCH_BUILD)
 
 # Installing and packaging: thin wrappers over the CMake install rules and
-# CPack (cmake/packaging.cmake), from a Release build of the program alone.
+# CPack (cmake/packaging.cmake), from a Release build of the program and the
+# library alone.
 # DESTDIR, when set, is honoured by all three.
 release:
-	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELDRAN_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
-	cmake --build $(RELEASE_BUILD) --target veldran -j $(JOBS)
+	$(CONFIGURE) -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELDRAN_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
 
 install: release
 	cmake --install $(RELEASE_BUILD) --prefix $(PREFIX)
@@ -157,5 +174,5 @@ deb: release
 	@ls $(RELEASE_BUILD)/*.deb
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(SOFT_BUILD) $(AARCH64_BUILD) $(BENCH_BUILD) $(BENCH_BUILD)-software $(FUZZ_BUILD) $(LINT_BUILD)
+	rm -rf $(PROGRAM_BUILD) $(BUILD) $(ASAN_BUILD) $(THREAD_BUILD) $(SOFT_BUILD) $(AARCH64_BUILD) $(BENCH_BUILD) $(BENCH_BUILD)-software $(FUZZ_BUILD) $(LINT_BUILD)
 	rm -rf $(RELEASE_BUILD) $(WINDOWS_BUILD)

@@ -10,7 +10,7 @@ seconds=${2:?seconds per target}
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
-cmake -S "$source_dir" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DVELDRAN_TESTS=ON >/dev/null || exit 1
+cmake -S "$source_dir" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DVELDRAN_TESTS=ON -DVELDRAN_WERROR=ON >/dev/null || exit 1
 cmake --build "$build" --target grammar_fuzz dialogue_fuzz table_fuzz dialogue_compare veldran -j "$jobs" || exit 1
 
 pids=()

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The manual page, an install into a scratch DESTDIR, and the Debian package,
-# each checked by running what was installed.
-# Usage: test_install.sh SOURCE_DIR BUILD_DIR CMAKE CPACK VERSION
+# The manual page, an install into a scratch DESTDIR, and the Debian packages,
+# each checked by running what was installed: the program, and C programs
+# built against the library through pkg-config and through its CMake package.
+# Usage: test_install.sh SOURCE_DIR BUILD_DIR CMAKE CPACK VERSION LIBDIR
 set -u
-source_dir=$1 build_dir=$2 cmake=$3 cpack=$4 version=$5
+source_dir=$1 build_dir=$2 cmake=$3 cpack=$4 version=$5 libdir=$6
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0
@@ -21,6 +22,48 @@ check_runs_a_case() {
   [ "$status" -eq 0 ] || fail "$binary ended with status $status"
   grep -q 'Z factor            = 0.864296' <<<"$output" || fail "$binary did not report the case"
   [ "$("$binary" --version | head -n 1)" = "veldran $version" ] || fail "$binary --version is not $version"
+}
+
+# The worked case's five figures as the dialogue reports them, as
+# "name = digits" lines.
+dialogue_figures() {
+  printf '\n\n100\n1000\n0.65\n\n0\n' | "$1" | tr -d '\r' |
+    sed -n 's/^ *\(Reduced pressure\|Reduced temperature\|Z factor\|Supercomp\.\|P\/Z\) *= *\(.*\)$/\1 = \2/p'
+}
+
+# A C99 program built against the library under ROOT (an install, or
+# unpacked packages) by pkg-config: it must print the dialogue's figures.
+# PKG_CONFIG_SYSROOT_DIR puts ROOT before the paths the .pc file names.
+check_pkg_config_build() {
+  local root=$1 prefix=$2 program=$scratch/worked_case_pc flags
+  flags=$(PKG_CONFIG_PATH="$root$prefix/$libdir/pkgconfig" PKG_CONFIG_SYSROOT_DIR="$root" \
+    pkg-config --cflags --libs veldran) || { fail "pkg-config finds no veldran under $root"; return; }
+  # shellcheck disable=SC2086
+  cc -std=c99 -Wall -Wextra -pedantic -Werror "$source_dir/tests/install/worked_case.c" $flags -o "$program" ||
+    { fail "the C program does not build with pkg-config's flags ($flags)"; return; }
+  check_library_program "$program" "$root$prefix/$libdir" "pkg-config under $root"
+}
+
+# The same C program built by a project of its own through find_package.
+check_cmake_package_build() {
+  local root=$1 prefix=$2 build=$scratch/consumer
+  rm -rf "$build"
+  "$cmake" -S "$source_dir/tests/install/consumer" -B "$build" -DCMAKE_PREFIX_PATH="$root$prefix" >"$scratch/consumer.log" 2>&1 &&
+    "$cmake" --build "$build" >>"$scratch/consumer.log" 2>&1 ||
+    { fail "the CMake project does not build with find_package(veldran): $(tail -n 20 "$scratch/consumer.log")"; return; }
+  check_library_program "$build/worked_case" "$root$prefix/$libdir" "find_package under $root"
+}
+
+check_library_program() {
+  local program=$1 library_dir=$2 how=$3 output
+  readelf -d "$program" | grep -q 'NEEDED.*\[libveldran\.so\.1\]' || fail "$how: the program does not need libveldran.so.1"
+  output=$(LD_LIBRARY_PATH=$library_dir "$program") || { fail "$how: the program failed"; return; }
+  [ "$(head -n 1 <<<"$output")" = "veldran $version" ] || fail "$how: the library's version is $(head -n 1 <<<"$output")"
+  [ "$(tail -n +2 <<<"$output")" = "$expected_figures" ] ||
+    fail "$how: the library printed
+$(tail -n +2 <<<"$output")
+where the dialogue reports
+$expected_figures"
 }
 
 # Every option --help names must be in the manual's OPTIONS too.
@@ -46,45 +89,85 @@ for text in '150abc' '15D1' '1,500' 'none: Tr is outside 1.05 to 3.0' 'TERM'; do
 done
 check_manual_names_options "$rendered"
 
+expected_figures=$(dialogue_figures "$build_dir/veldran")
+[ "$(wc -l <<<"$expected_figures")" -eq 5 ] || fail "the dialogue's five figures not found: $expected_figures"
+
 # -- make install's rules into a scratch DESTDIR, then the uninstall script.
 destdir=$scratch/destdir
 DESTDIR=$destdir "$cmake" --install "$build_dir" --prefix /usr/local >/dev/null || fail "the install failed"
-for file in bin/veldran share/man/man1/veldran.1 share/doc/veldran/README.md share/doc/veldran/LICENSE; do
+for file in bin/veldran share/man/man1/veldran.1 share/doc/veldran/README.md share/doc/veldran/LICENSE \
+  include/veldran/veldran.h "$libdir/libveldran.so.1" "$libdir/libveldran.a" "$libdir/pkgconfig/veldran.pc" \
+  "$libdir/cmake/veldran/veldranConfig.cmake" "$libdir/cmake/veldran/veldranConfigVersion.cmake"; do
   [ -f "$destdir/usr/local/$file" ] || fail "the install has no $file"
 done
+[ "$(readlink "$destdir/usr/local/$libdir/libveldran.so")" = libveldran.so.1 ] || fail "libveldran.so is no link to libveldran.so.1"
+grep -qx 'prefix=/usr/local' "$destdir/usr/local/$libdir/pkgconfig/veldran.pc" || fail "veldran.pc does not name the prefix /usr/local"
 [ -x "$destdir/usr/local/bin/veldran" ] && check_runs_a_case "$destdir/usr/local/bin/veldran"
+check_pkg_config_build "$destdir" /usr/local
+check_cmake_package_build "$destdir" /usr/local
 DESTDIR=$destdir "$cmake" -D BUILD="$build_dir" -D PREFIX=/usr/local -P "$source_dir/cmake/uninstall.cmake" >/dev/null ||
   fail "the uninstall failed"
 left=$(find "$destdir" -type f)
 [ -z "$left" ] || fail "the uninstall left $left"
 [ ! -e "$destdir/usr/local/share/doc/veldran" ] || fail "the uninstall left the documentation folder"
 
-# -- The Debian package: its fields, its files, lintian, and its binary.
+# -- The Debian packages: their fields, their files, lintian, and what they
+# hold at work.
 "$cpack" --config "$build_dir/CPackConfig.cmake" -G DEB -B "$scratch/package" >/dev/null || fail "cpack failed"
-deb=$(ls "$scratch"/package/*.deb 2>/dev/null | head -n 1)
-if [ -z "$deb" ]; then
-  fail "cpack made no .deb"
-else
+debs=$(cd "$scratch/package" && ls -- *.deb 2>/dev/null | sort | tr '\n' ' ')
+wanted="libveldran-dev_${version}_$(dpkg --print-architecture).deb libveldran1_${version}_$(dpkg --print-architecture).deb \
+veldran_${version}_$(dpkg --print-architecture).deb "
+[ "$debs" = "$wanted" ] || fail "cpack made $debs, not $wanted"
+unpacked=$scratch/unpacked
+for deb in "$scratch"/package/*.deb; do
   field() { dpkg-deb -f "$deb" "$1"; }
-  [ "$(field Package)" = veldran ] || fail "Package is $(field Package)"
-  [ "$(field Version)" = "$version" ] || fail "Version is $(field Version)"
-  [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture is $(field Architecture)"
-  [ "$(field Section)" = science ] || fail "Section is $(field Section)"
-  [ -n "$(field Maintainer)" ] || fail "no Maintainer"
-  [ "$(field Description | wc -l)" -ge 3 ] || fail "no summary and long description"
-  [ -z "$(field Depends)" ] || fail "the package depends on $(field Depends)"
-  lintian_report=$(lintian --fail-on error "$deb" 2>/dev/null) || fail "lintian failed: $lintian_report"
-  grep -E '^(E|W):' <<<"$lintian_report" && fail "lintian reports errors or warnings"
-
-  unpacked=$scratch/unpacked
-  dpkg-deb -x "$deb" "$unpacked" || fail "dpkg-deb -x failed"
-  [ -f "$unpacked/usr/share/doc/veldran/copyright" ] || fail "the package has no copyright file"
-  grep -q 'Redistribution and use' "$unpacked/usr/share/doc/veldran/copyright" || fail "the copyright file lacks the licence"
+  package=$(field Package)
+  [ "$(field Version)" = "$version" ] || fail "$package: Version is $(field Version)"
+  [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "$package: Architecture is $(field Architecture)"
+  [ -n "$(field Maintainer)" ] || fail "$package: no Maintainer"
+  [ "$(field Description | wc -l)" -ge 3 ] || fail "$package: no summary and long description"
+  lintian_report=$(lintian --fail-on error "$deb" 2>/dev/null) || fail "lintian failed on $package: $lintian_report"
+  grep -E '^(E|W):' <<<"$lintian_report" && fail "lintian reports errors or warnings on $package"
+  dpkg-deb -x "$deb" "$unpacked" || fail "dpkg-deb -x $package failed"
+  [ -f "$unpacked/usr/share/doc/$package/copyright" ] || fail "$package has no copyright file"
+  grep -q 'Redistribution and use' "$unpacked/usr/share/doc/$package/copyright" || fail "$package's copyright lacks the licence"
+  contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
+  control=$(dpkg-deb -I "$deb")
+  case $package in
+  veldran)
+    [ "$(field Section)" = science ] || fail "veldran: Section is $(field Section)"
+    [ -z "$(field Depends)" ] || fail "veldran depends on $(field Depends)"
+    grep -q libveldran <<<"$contents" && fail "veldran holds library files"
+    ;;
+  libveldran1)
+    [ "$(field Section)" = libs ] || fail "libveldran1: Section is $(field Section)"
+    grep -q "libstdc++6" <<<"$(field Depends)" || fail "libveldran1 depends on $(field Depends), not the C++ library"
+    [ "$(grep -c "^./usr/$libdir/libveldran" <<<"$contents")" -eq 2 ] || fail "libveldran1 holds $contents"
+    grep -q ' triggers ' <<<"$control" || fail "libveldran1 has no ldconfig trigger"
+    grep -qE ' (postinst|postrm) ' <<<"$control" && fail "libveldran1 has maintainer scripts"
+    ;;
+  libveldran-dev)
+    [ "$(field Section)" = libdevel ] || fail "libveldran-dev: Section is $(field Section)"
+    [ "$(field Depends)" = "libveldran1 (= $version)" ] || fail "libveldran-dev depends on $(field Depends)"
+    for file in include/veldran/veldran.h "$libdir/libveldran.a" "$libdir/libveldran.so" \
+      "$libdir/pkgconfig/veldran.pc" "$libdir/cmake/veldran/veldranConfig.cmake"; do
+      grep -qx "./usr/$file" <<<"$contents" || fail "libveldran-dev has no $file"
+    done
+    grep -q 'libveldran\.so\.1' <<<"$contents" && fail "libveldran-dev holds the shared library itself"
+    ;;
+  *) fail "an unexpected package $package" ;;
+  esac
+done
+if [ -x "$unpacked/usr/bin/veldran" ]; then
   readelf -l "$unpacked/usr/bin/veldran" | grep -q INTERP && fail "the packaged binary needs a dynamic loader"
   check_runs_a_case "$unpacked/usr/bin/veldran"
   packaged_manual=$(zcat "$unpacked/usr/share/man/man1/veldran.1.gz" | groff -man -Tutf8 -P-cbou 2>&1)
   [ "$packaged_manual" = "$rendered" ] || fail "the packaged manual renders differently"
 fi
+# The library and development packages together, as installed by dpkg.
+grep -qx 'prefix=/usr' "$unpacked/usr/$libdir/pkgconfig/veldran.pc" || fail "the packaged veldran.pc does not name /usr"
+check_pkg_config_build "$unpacked" /usr
+check_cmake_package_build "$unpacked" /usr
 
 [ "$failures" -eq 0 ] && echo "install, package and manual: all checks passed"
 exit $((failures > 0))
