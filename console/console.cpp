@@ -31,6 +31,8 @@ struct Console {
     bool input_gone = false;         // no byte can come any more: end of file, hang-up, read error
     bool answer_line_ended = false;  // the terminal answer ended with Enter, not yet handed on
     bool editing_answer = false;     // a terminal answer is being typed: a reprint shows it too
+    bool after_cr = false;           // a terminal's CR ended a line or a key: an LF right after it belongs to it
+    bool at_row_start = true;        // the last thing written to the screen ended a row
 
     unsigned char input[65536];
     std::size_t input_at = 0;
@@ -80,6 +82,15 @@ void queue_output(const char* text, std::size_t length)
     console.output_length += length;
 }
 
+// Queues text for the screen, keeping track of whether it ends a row.
+void queue_screen_output(const char* text, std::size_t length)
+{
+    if (length > 0) {
+        console.at_row_start = text[length - 1] == '\n' || text[length - 1] == '\r';
+    }
+    queue_output(text, length);
+}
+
 // Keeps the text of the row being written: what follows the last newline.
 void track_row(const char* text, std::size_t length)
 {
@@ -104,6 +115,31 @@ void note_input_end()
     console.input_gone = true;
 }
 
+bool keys_are_events()
+{
+    return console.setup.read_key_event != nullptr;
+}
+
+bool input_is_byte_terminal()
+{
+    return console.setup.input_is_terminal && !keys_are_events();
+}
+
+// Appends what standard input has to the buffer; false when nothing came.
+bool append_input(int timeout_ms)
+{
+    // A terminal is read a byte at a time, so that whatever is typed beyond
+    // the last answer stays in the terminal for the shell.
+    const std::size_t room = input_is_byte_terminal() ? 1 : sizeof console.input - console.input_length;
+    const long got = platform_read_input(console.input + console.input_length, room, timeout_ms);
+    if (got == platform_input_gone) {
+        note_input_end();
+        return false;
+    }
+    console.input_length += static_cast<std::size_t>(got);
+    return got > 0;
+}
+
 // Waits until input is there, then appends to the buffer what has come.
 // Returns false when nothing came: the time ran out, the buffer is full or
 // the input is gone.
@@ -123,18 +159,16 @@ bool read_more(int timeout_ms)
     if (console.input_length == sizeof console.input) {
         return false;
     }
-    // A prompt is always on the screen while the program waits.
+    // A prompt is always on the screen while the program waits. A terminal
+    // is asked first whether a byte is already there, so that a paste is
+    // taken in and echoed whole before the next write.
     if (timeout_ms != 0 && console.setup.input_can_block) {
+        if (input_is_byte_terminal() && append_input(0)) {
+            return true;
+        }
         console_flush();
     }
-    const long got = platform_read_input(console.input + console.input_length,
-                                         sizeof console.input - console.input_length, timeout_ms);
-    if (got == platform_input_gone) {
-        note_input_end();
-        return false;
-    }
-    console.input_length += static_cast<std::size_t>(got);
-    return got > 0;
+    return append_input(timeout_ms);
 }
 
 // The next byte of the input, waiting up to timeout_ms for it; -1 if none
@@ -171,12 +205,30 @@ void echo_pipe_answer(void* /*context*/, const char* text, std::size_t length)
 
 // ---- Keys on a byte terminal --------------------------------------------------
 
+// The next byte typed, waiting up to timeout_ms; -1 if none came. The LF of a
+// CR LF that ended a line or a key wait is dropped, as it is in a pipe.
+int peek_terminal_byte(int timeout_ms)
+{
+    for (;;) {
+        const int c = peek_input_byte(timeout_ms);
+        if (c < 0) {
+            return c;
+        }
+        const bool after_cr = console.after_cr;
+        console.after_cr = false;
+        if (c != '\n' || !after_cr) {
+            return c;
+        }
+        take_input_byte();
+    }
+}
+
 // The rest of a key whose first byte was taken, each byte given
 // key_rest_wait_ms to come.
 void take_key_rest(KeyGrammar& grammar, KeyStep step)
 {
     while (step == KeyStep::goes_on) {
-        const int c = peek_input_byte(key_rest_wait_ms);
+        const int c = peek_terminal_byte(key_rest_wait_ms);
         if (c < 0) {
             return;
         }
@@ -189,11 +241,12 @@ void take_key_rest(KeyGrammar& grammar, KeyStep step)
 
 void wait_byte_terminal_key()
 {
-    const int first = peek_input_byte(wait_forever);
+    const int first = peek_terminal_byte(wait_forever);
     if (first < 0) {
         return;  // the terminal is gone
     }
     take_input_byte();
+    console.after_cr = first == '\r';
     KeyGrammar grammar;
     take_key_rest(grammar, start_key(grammar, static_cast<unsigned char>(first)));
 }
@@ -201,13 +254,14 @@ void wait_byte_terminal_key()
 // One typed byte applied to the answer; input_ended once the terminal is gone.
 AnswerStep next_byte_terminal_step()
 {
-    const int next = peek_input_byte(wait_forever);
+    const int next = peek_terminal_byte(wait_forever);
     if (next < 0) {
         return AnswerStep::input_ended;
     }
     take_input_byte();
     const auto c = static_cast<unsigned char>(next);
     const AnswerStep step = feed_answer_byte(console.terminal_line, console.setup.keys, c);
+    console.after_cr = step == AnswerStep::line_ended && c == '\r';
     if (step == AnswerStep::escape_started) {
         KeyGrammar grammar;
         take_key_rest(grammar, start_key(grammar, c));
@@ -261,17 +315,12 @@ AnswerStep next_key_event_step()
 
 // ---- Answers on a terminal ----------------------------------------------------
 
-bool keys_are_events()
-{
-    return console.setup.read_key_event != nullptr;
-}
-
 // The echo goes where the user looks: the screen when it is standard output,
 // else straight back to the terminal the keys came from.
 void echo_to_terminal(void* /*context*/, const char* text, std::size_t length)
 {
     if (console.setup.output_is_terminal) {
-        queue_output(text, length);  // not part of the row the program wrote
+        queue_screen_output(text, length);  // not part of the row the program wrote
     } else if (console.setup.echo_to_terminal != nullptr) {
         console.setup.echo_to_terminal(text, length);
     }
@@ -382,6 +431,7 @@ void console_start()
     console.input_ended = false;
     console.input_gone = false;
     console.answer_line_ended = false;
+    console.after_cr = false;
     console.input_at = 0;
     console.input_length = 0;
     console.pending_repeats = 0;
@@ -393,7 +443,7 @@ void console_start()
 void console_write(const char* text, std::size_t length)
 {
     track_row(text, length);
-    queue_output(text, length);
+    queue_screen_output(text, length);
 }
 
 void console_print(const char* text)
@@ -423,9 +473,11 @@ void home_cursor()
     if (console.setup.screen_sequences) {
         queue_output(cursor_home, std::strlen(cursor_home));
         console.row_length = 0;
+        console.at_row_start = true;
     } else if (console.setup.home_cursor != nullptr) {
         console.setup.home_cursor();
         console.row_length = 0;
+        console.at_row_start = true;
     }
 }
 
@@ -460,6 +512,10 @@ int next_answer_char()
 
 void end_program(int status)
 {
+    // The shell's prompt starts on a row of its own.
+    if (console.setup.output_is_terminal && !console.at_row_start) {
+        console_write("\n", 1);
+    }
     console_flush();
     platform_restore();
     std::exit(status);

@@ -46,8 +46,16 @@ volatile sig_atomic_t mode_in_effect = mode_original;
 volatile sig_atomic_t continued = 0;
 
 // The signals whose default action ends the process, and so must first give
-// the terminal its settings back.
-constexpr int ending_signals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE};
+// the terminal its settings back: any of them may come, from a user's kill,
+// a timer another program set up, or a resource limit.
+// (SIGPOLL's default ends the process where the system has it; the BSDs'
+// SIGIO is ignored by default.)
+constexpr int ending_signals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,
+                                  SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+#ifdef SIGPOLL
+                                  SIGPOLL,
+#endif
+                                  SIGPIPE};
 
 // Waits until fd can take more: someone may have left it non-blocking.
 void wait_until_writable(int fd)
@@ -203,6 +211,9 @@ void set_up_terminal()
     key = original;
     key.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     key.c_iflag &= ~static_cast<tcflag_t>(IXON);  // Ctrl-S and Ctrl-Q are keys like any other
+    // Enter comes as the CR it sends, so that a pasted CR LF can be told from
+    // two Enters: the LF after a CR belongs to its line end.
+    key.c_iflag &= ~static_cast<tcflag_t>(ICRNL);
     key.c_cc[VMIN] = 1;
     key.c_cc[VTIME] = 0;
 

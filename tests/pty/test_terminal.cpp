@@ -1,8 +1,10 @@
 // veldran on a real (pseudo-)terminal: the case page cell by cell, keys at a
 // key wait, line editing, and the terminal's settings on every way out.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -279,6 +281,45 @@ TEST(Answer, PastedAnswersEachKeepTheirRow)
     expect_case_page(s, "100", "1000", "0.6", second_report);
 }
 
+// A paste with CR LF line ends, as text copied from a Windows file brings:
+// each CR LF is one Enter, as it is in a pipe.
+TEST(Answer, PastedCrLfLineEndsAreOneEnterEach)
+{
+    PtySession s;
+    ASSERT_NO_FATAL_FAILURE(start(s));
+    send_keys(s, "100\r\n1000\r\n0.65\r\n");
+    ASSERT_NO_FATAL_FAILURE(wait_at(s, 16, continue_prompt));
+    expect_case_page(s, "100", "1000", "0.65", worked_report);
+    // The LF of the last CR LF did not close the continue prompt's key wait.
+    pump_for(s, 300);
+    EXPECT_TRUE(waits_at(s, 16, continue_prompt)) << screen_dump(s);
+    // A key wait closed by a CR takes the LF after it too.
+    send_keys(s, "\r\n100\r\n1000\r\n0.6\r\n");
+    ASSERT_TRUE(wait_for_text(s, second_report[4])) << screen_dump(s);
+    ASSERT_NO_FATAL_FAILURE(wait_at(s, 16, continue_prompt));
+    expect_case_page(s, "100", "1000", "0.6", second_report);
+}
+
+// What is typed after the last answer is for the shell: it stays in the
+// terminal's input when the program ends.
+TEST(Answer, TextTypedAfterTheLastAnswerStaysForTheShell)
+{
+    PtySession s;
+    ASSERT_NO_FATAL_FAILURE(start(s));
+    send_keys(s, "0\rls -l\r");
+    ASSERT_TRUE(wait_for_end(s)) << screen_dump(s);
+    EXPECT_EQ(s.exit_status, 0);
+    expect_settings_as_at_start(s);
+    // The terminal is canonical again, and what it holds reads as one line:
+    // the text and the Enter that ended it.
+    pollfd ready{s.slave, POLLIN, 0};
+    ASSERT_EQ(::poll(&ready, 1, 2000), 1) << "nothing left in the terminal's input";
+    char left[64] = {};
+    const ssize_t got = ::read(s.slave, left, sizeof left);
+    ASSERT_EQ(got, 6);
+    EXPECT_EQ(std::string(left, 5), "ls -l");
+}
+
 // Keys typed ahead are erased like keys typed at the question, and a cursor
 // key in an answer is taken whole and leaves nothing behind.
 TEST(Answer, TypedAheadKeysCanBeErasedAndCursorKeysLeaveNoTrace)
@@ -361,6 +402,16 @@ TEST(Signals, EndByTheSignalWithTheTerminalAsFound)
         {"Ctrl-\\", VQUIT, 0, SIGQUIT},
         {"SIGTERM", -1, SIGTERM, SIGTERM},
         {"SIGHUP", -1, SIGHUP, SIGHUP},
+        // Every other signal whose default action ends the process.
+        {"SIGUSR1", -1, SIGUSR1, SIGUSR1},
+        {"SIGUSR2", -1, SIGUSR2, SIGUSR2},
+        {"SIGALRM", -1, SIGALRM, SIGALRM},
+        {"SIGVTALRM", -1, SIGVTALRM, SIGVTALRM},
+        {"SIGPROF", -1, SIGPROF, SIGPROF},
+        {"SIGXCPU", -1, SIGXCPU, SIGXCPU},
+        {"SIGXFSZ", -1, SIGXFSZ, SIGXFSZ},
+        {"SIGPOLL", -1, SIGPOLL, SIGPOLL},
+        {"SIGPIPE", -1, SIGPIPE, SIGPIPE},
     };
     for (const auto& c : cases) {
         for (const Where where : {Where::key_wait, Where::mid_answer}) {
@@ -499,6 +550,22 @@ TEST(Mixed, PipedInputWithOutputToTheTerminal)
     end_piped_input(s);
     ASSERT_TRUE(wait_for_end(s)) << screen_dump(s);
     EXPECT_EQ(s.exit_status, 0);
+}
+
+// The input ends at a question: the cursor stands after its prompt, and the
+// program moves it to a new row before it ends, so the shell's prompt gets
+// a row of its own.
+TEST(Mixed, AnEndOfInputAtAPromptEndsWithTheCursorOnANewRow)
+{
+    PtySessionOptions options;
+    options.input_from_pipe = true;
+    PtySession s;
+    ASSERT_TRUE(start_session(s, binary, options)) << s.failure;
+    end_piped_input(s);
+    ASSERT_TRUE(wait_for_end(s)) << screen_dump(s);
+    EXPECT_EQ(s.exit_status, 0);
+    EXPECT_TRUE(ends_with(s.terminal_output, temperature_prompt + "\r\n")) << screen_dump(s);
+    EXPECT_EQ(cursor_position(s).column, 0) << screen_dump(s);
 }
 
 TEST(Mixed, ABrokenOutputPipeStillRestoresTheTerminal)
