@@ -30,19 +30,9 @@ void echo(const AnswerEditor& editor, const char* text, std::size_t length)
     }
 }
 
-// Control characters show as ^X, as a terminal's own echo shows them, so a
-// stray byte cannot move the cursor; a tab shows as one blank.
 void echo_byte(const AnswerEditor& editor, unsigned char c)
 {
-    if (c == '\t') {
-        echo(editor, " ", 1);
-    } else if (is_control(c)) {
-        const char shown[2] = {'^', static_cast<char>(c ^ 0x40)};
-        echo(editor, shown, 2);
-    } else {
-        const char byte = static_cast<char>(c);
-        echo(editor, &byte, 1);
-    }
+    echo_typed_byte(editor.echo, c);
 }
 
 std::size_t columns_of(unsigned char c)
@@ -117,6 +107,22 @@ bool ends_line(const EditingKeys& keys, unsigned char c)
 }
 
 }  // namespace
+
+void echo_typed_byte(const EchoSink& sink, unsigned char c)
+{
+    if (sink.write == nullptr) {
+        return;
+    }
+    if (c == '\t') {
+        sink.write(sink.context, " ", 1);
+    } else if (is_control(c)) {
+        const char shown[2] = {'^', static_cast<char>(c ^ 0x40)};
+        sink.write(sink.context, shown, 2);
+    } else {
+        const char byte = static_cast<char>(c);
+        sink.write(sink.context, &byte, 1);
+    }
+}
 
 void start_answer(AnswerEditor& editor, EchoSink sink)
 {

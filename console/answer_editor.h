@@ -13,6 +13,12 @@ struct EchoSink {
     void* context;
 };
 
+// Writes the echo of one typed byte to sink as a terminal shows it: a
+// control character as ^X (ESC as ^[, DEL as ^?), a tab as one blank, any
+// other byte as it is. So an echo never moves the cursor or starts a screen
+// sequence, whether the byte was typed or came down a pipe.
+void echo_typed_byte(const EchoSink& sink, unsigned char c);
+
 // As long as a POSIX terminal's own line: it takes no more either.
 constexpr std::size_t answer_line_capacity = 4095;
 

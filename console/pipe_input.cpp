@@ -149,7 +149,6 @@ int pipe_next_answer_char(PipeInput& input)
         return answer_input_end;
     }
     input.answer_has_chars = true;
-    const char byte = static_cast<char>(c);
-    echo(input, &byte, 1);
+    echo_typed_byte(input.echo, static_cast<unsigned char>(c));
     return c;
 }

@@ -2,7 +2,7 @@
 // takes one character (a UTF-8 one whole; CR, LF and CR LF are one key each),
 // an answer is one line ended by LF, CR LF or a lone CR, a Ctrl-Z byte ends
 // the input for good (as it does on the systems whose files end with one),
-// and answers are echoed, so the output reads as a dialogue.
+// and answers are echoed (control bytes as ^X), so the output reads as a dialogue.
 //
 // The rules pull bytes from a source the platform provides and know nothing
 // of descriptors or handles.

@@ -167,8 +167,9 @@ TEST(PipeInput, ByteRulesTable)
          "\r\xc3\xa9"
          "5\n",
          "kka", "[5$]", "5\n", 0},
-        {"bytes pass as they are", std::string("\x00\xff\x1b[A\n", 6), "a", std::string("[\x00\xff\x1b[A$]", 8),
-         std::string("\x00\xff\x1b[A\n", 6), 0},
+        // The answer keeps its bytes; the echo shows control bytes as ^X.
+        {"bytes pass as they are, the echo shows control bytes", std::string("\x00\xff\x1b[A\t\x7f\n", 8), "a",
+         std::string("[\x00\xff\x1b[A\t\x7f$]", 10), "^@\xff^[[A ^?\n", 0},
     };
     for (const auto& c : cases) {
         const PipeRun got = run_pipe(c.input, c.steps);

@@ -139,9 +139,15 @@ std::vector<HostileRow> hostile_rows()
         {"1 MiB of blanks before an answer, 1 MiB of junk after one",
          one_case_input(blanks_then_100, "1000", gravity_then_junk),
          one_case(blanks_then_100, "1000", gravity_then_junk, worked), true},
-        // A NUL byte ends the number as it ends the text; the line goes on to its LF.
+        // A NUL byte ends the number as it ends the text; the line goes on to
+        // its LF. Its echo is ^@, as a terminal shows it.
         {"NUL bytes inside answers", one_case_input("100" + nul + "5", "1000" + nul + "7", "0.65" + nul + "3"),
-         one_case("100" + nul + "5", "1000" + nul + "7", "0.65" + nul + "3", worked)},
+         one_case("100^@5", "1000^@7", "0.65^@3", worked)},
+        // Control bytes in answers never reach the output as they are: a
+        // scripted run's transcript carries no sequence the input smuggled in.
+        {"screen sequences and control bytes inside answers",
+         one_case_input("100\x1b[2J\x1b]0;title\x07", "1000\t\x08\x7f", "0.65\x9b\x1b"),
+         one_case("100^[[2J^[]0;title^G", "1000 ^H^?", "0.65\x9b^[", worked)},
         {"invalid UTF-8 in answers and as keys",
          "\xff\xc0" + std::string("100\xff\xfe\n1000\xc3\n0.65\x80\xc0\xaf\xed\xa0\x80\n\xfe") + "0\n",
          one_case("100\xff\xfe", "1000\xc3", "0.65\x80\xc0\xaf\xed\xa0\x80", worked)},
