@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "console/console.h"
+#include "gas/double_text.h"
 
 namespace {
 
@@ -177,6 +178,7 @@ double scan_value(const NumberScan& scan)
         return overflowed_value(scan, decimal_exponent);
     }
     char text[NumberScan::kept_digits + 16];
+    static_assert(sizeof text <= double_text_capacity);
     std::size_t length = 0;
     text[length++] = '0';
     text[length++] = '.';
@@ -192,8 +194,7 @@ double scan_value(const NumberScan& scan)
     text[length++] = 'e';
     length = static_cast<std::size_t>(std::to_chars(text + length, text + sizeof text, decimal_exponent).ptr - text);
     double value = 0.0;
-    const auto result = std::from_chars(text, text + length, value);
-    if (result.ec == std::errc::result_out_of_range) {
+    if (!double_from_text(text, text + length, value)) {
         return overflowed_value(scan, decimal_exponent);
     }
     return scan.negative ? -value : value;

@@ -1,12 +1,13 @@
 #include "gas/correctly_rounded_pow.h"
 
 #include <algorithm>
-#include <bit>
 #include <boost/multiprecision/cpp_bin_float.hpp>
 #include <boost/multiprecision/cpp_int.hpp>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+
+#include "gas/bit_copy.h"
 
 // Ziv's strategy. The fast path evaluates x^y = exp(y log x) in
 // double-double arithmetic, with tables worked out by the compiler: each of
@@ -189,7 +190,7 @@ double nearest_whole(double v)
 // 2^k for k from -1022 to 1023, built from its bits.
 double power_of_two(int k)
 {
-    return std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52);
+    return bit_copy<double>(static_cast<std::uint64_t>(k + 1023) << 52);
 }
 
 // log x for a positive normal or subnormal x, to a relative 2^-95.
@@ -201,9 +202,9 @@ Dd log_of(double x)
         x *= 0x1p54;
         exponent = -54;
     }
-    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const auto bits = bit_copy<std::uint64_t>(x);
     exponent += static_cast<int>(bits >> 52) - 1023;
-    double u = std::bit_cast<double>((bits & 0x000fffffffffffffULL) | 0x3ff0000000000000ULL);
+    double u = bit_copy<double>((bits & 0x000fffffffffffffULL) | 0x3ff0000000000000ULL);
     if (u >= 1.5) {
         u /= 2;
         ++exponent;
