@@ -14,11 +14,12 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # Warnings are errors in the tests and CI (and in every build they make),
 # not in a user's own build.
 WERROR     ?= OFF
-test test-plain test-sanitized test-thread test-fuzz test-software test-aarch64 test-windows lint check-large: WERROR = ON
+test test-plain test-sanitized test-thread test-fuzz test-software test-aarch64 test-windows test-web lint check-large: WERROR = ON
 CONFIGURE   = cmake -S . -DVELDRAN_WERROR=$(WERROR)
 
 .PHONY: test-software test-aarch64
 .PHONY: windows test-windows
+.PHONY: web test-web
 .PHONY: install uninstall deb release
 .PHONY: run build test test-plain test-sanitized test-thread test-fuzz lint fuzz packages bench check-large accuracy clean
 
@@ -32,7 +33,7 @@ build:
 packages:
 	@bash scripts/install-packages.sh test
 
-test: packages lint test-plain test-sanitized test-thread test-fuzz test-software test-aarch64 test-windows
+test: packages lint test-plain test-sanitized test-thread test-fuzz test-software test-aarch64 test-windows test-web
 
 test-plain:
 	$(CONFIGURE) -B $(BUILD) -DVELDRAN_TESTS=ON
@@ -115,11 +116,37 @@ test-windows: windows
 	clang-tidy -p $(WINDOWS_BUILD) --quiet $(WINDOWS_TIDY_ARGS) $(WINDOWS_CONSOLE)
 	bash tests/windows/run.sh $(BUILD) $(WINDOWS_BUILD) $(CROSS_CASES)
 
+# The web page: build-web/veldran.html, one file that holds the program
+# (emscripten's wasm, inlined), xterm.js and the page's own script. The same
+# build's veldran.js is the command-line program under node. emcc's tools
+# need acorn: a node that is not Debian's finds Debian's copy through
+# NODE_PATH. Its tests: the piped transcripts, table mode and the cross check
+# under node against the native build, then the page in headless Chromium
+# from file:// and from 127.0.0.1 (tests/web/test_page.py).
+WEB_BUILD   ?= build-web
+WEB_ENV      = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
+WEB_SOURCES := console/platform/console_web.cpp cli/web_entry.cpp
+web:
+	@bash scripts/install-packages.sh web
+	@[ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --ignore-scripts --no-audit --no-fund
+	$(WEB_ENV) emcmake $(CONFIGURE) -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELDRAN_TESTS=OFF \
+	  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target veldran_page
+	@echo "$(WEB_BUILD)/veldran.html: $$(wc -c < $(WEB_BUILD)/veldran.html) bytes"
+
+test-web: web
+	$(CONFIGURE) -B $(BUILD) -DVELDRAN_TESTS=ON >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target veldran transcript_tests table_tests cross_check
+	VELDRAN_RUN_COMMAND="node $(WEB_BUILD)/veldran.js" $(BUILD)/tests/transcript_tests --gtest_brief=1
+	VELDRAN_RUN_COMMAND="node $(WEB_BUILD)/veldran.js" $(BUILD)/tests/table_tests --gtest_brief=1
+	$(BUILD)/tests/fidelity/cross_check --cases $(CROSS_CASES) -- node $(WEB_BUILD)/veldran.js
+	/usr/bin/python3 tests/web/test_page.py $(WEB_BUILD)/veldran.html $(BUILD)/veldran
+
 # clang-tidy over the product's sources, with the checked-in .clang-tidy, and
 # the whole tree kept in the checked-in .clang-format.
 lint:
 	$(CONFIGURE) -B $(LINT_BUILD) -DVELDRAN_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-	clang-tidy -p $(LINT_BUILD) --quiet $$(git ls-files 'gas/*.cpp' 'console/*.cpp' 'console/platform/*.cpp' 'dialogue/*.cpp' 'table/*.cpp' 'cli/*.cpp' ':!$(WINDOWS_CONSOLE)')
+	clang-tidy -p $(LINT_BUILD) --quiet $$(git ls-files 'gas/*.cpp' 'console/*.cpp' 'console/platform/*.cpp' 'dialogue/*.cpp' 'table/*.cpp' 'cli/*.cpp' ':!$(WINDOWS_CONSOLE)' $(addprefix :!,$(WEB_SOURCES)))
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 # libFuzzer needs clang: both fuzz targets in a clang build of their own, at
@@ -175,4 +202,4 @@ deb: release
 
 clean:
 	rm -rf $(PROGRAM_BUILD) $(BUILD) $(ASAN_BUILD) $(THREAD_BUILD) $(SOFT_BUILD) $(AARCH64_BUILD) $(BENCH_BUILD) $(BENCH_BUILD)-software $(FUZZ_BUILD) $(LINT_BUILD)
-	rm -rf $(RELEASE_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(RELEASE_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD)

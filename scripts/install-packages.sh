@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building or testing needs, if any are
-# missing. Usage: install-packages.sh build|test|bench|accuracy|windows
+# missing. Usage: install-packages.sh build|test|bench|accuracy|windows|web
 set -u
 # Boost.Multiprecision (headers only): the slow path of the correctly rounded
 # pow, and the extended type wherever long double is not the 64-bit type.
@@ -13,6 +13,14 @@ test_packages+=(groff mandoc lintian)
 # The Windows build: its cross compiler, and wine to run it in the tests.
 windows_packages=(g++-mingw-w64-x86-64-posix)
 test_packages+=("${windows_packages[@]}" wine wine64)
+# The web page: emscripten builds it; headless Chromium, its driver and
+# selenium (for Debian's python3) test it. node and npm as the machine has
+# them, Debian's only where there are none: npm ci installs the page's
+# terminal from the lock file.
+web_packages=(emscripten chromium chromium-driver python3-selenium)
+command -v node >/dev/null 2>&1 || web_packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || web_packages+=(npm)
+test_packages+=("${web_packages[@]}")
 bench_packages=(libbenchmark-dev strace hyperfine time python3)
 # make accuracy: the script that drives table mode, and the plot.
 accuracy_packages=(python3 gnuplot-nox)
@@ -23,7 +31,8 @@ case "${1:-test}" in
   bench) wanted=("${build_packages[@]}" "${bench_packages[@]}") ;;
   accuracy) wanted=("${build_packages[@]}" "${accuracy_packages[@]}") ;;
   windows) wanted=("${build_packages[@]}" "${windows_packages[@]}") ;;
-  *) echo "usage: $0 build|test|bench|accuracy|windows" >&2; exit 2 ;;
+  web) wanted=("${build_packages[@]}" "${web_packages[@]}") ;;
+  *) echo "usage: $0 build|test|bench|accuracy|windows|web" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -122,6 +122,14 @@
 
   // ---- The dialogue ----
 
+  // How long the page took from its opening to the logo on the screen.
+  let opened_to_logo_ms = null;
+  function note_first_screen() {
+    if (opened_to_logo_ms === null) {
+      opened_to_logo_ms = performance.now();
+    }
+  }
+
   let run_number = 0;
   let running = false;
 
@@ -144,7 +152,7 @@
       read: (room, timeout_ms) => keys.read(room, timeout_ms),
       write: (bytes) => {
         if (run === run_number) {
-          terminal.write(bytes);
+          terminal.write(bytes, note_first_screen);
           scan_for_report(bytes);
         }
       },
@@ -278,6 +286,6 @@
   });
 
   // For tests and the curious: the terminal whose buffer holds the screen.
-  window.veldran_page = {terminal};
+  window.veldran_page = {terminal, opened_to_logo_ms: () => opened_to_logo_ms};
   start_dialogue();
 })();

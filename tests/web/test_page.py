@@ -1,0 +1,233 @@
+"""The one-file page in headless Chromium: the dialogue in its terminal,
+the chart of each case, the end and a restart, and table mode, against the
+native veldran. Run under Debian's python3 with selenium:
+  /usr/bin/python3 tests/web/test_page.py PAGE.html NATIVE_VELDRAN
+"""
+import functools
+import http.server
+import os
+import pathlib
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+import browser
+
+PAGE = None
+NATIVE = None
+
+WORKED_REPORT = [
+    "                     Reduced pressure    = 1.492327",
+    "                     Reduced temperature = 1.496426",
+    "                     Z factor            = 0.864296",
+    "                     Supercomp.          = 1.075644",
+    "                     P/Z                 =  1157",
+]
+
+
+class PageSession:
+    """One page opened in its own Chromium."""
+
+    def __init__(self, url, download_folder=None):
+        self.driver = browser.start_chromium(download_folder)
+        self.driver.get(url)
+
+    def close(self):
+        browser.stop_chromium(self.driver)
+
+    def keys(self):
+        return self.driver.find_element(By.CSS_SELECTOR, "#terminal .xterm-helper-textarea")
+
+    def type(self, *keys):
+        self.keys().send_keys(*keys)
+
+    def control(self, letter):
+        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys_to_element(self.keys(), letter) \
+            .key_up(Keys.CONTROL).perform()
+
+    def wait_for_screen(self, text):
+        return browser.wait_for_screen(self.driver, text)
+
+    def errors(self):
+        return [entry for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
+
+    def through_opening_pages(self):
+        self.wait_for_screen("Enter any key")
+        self.type("x")
+        self.wait_for_screen("Enter Any key")
+        self.type(Keys.ENTER)
+        self.wait_for_screen("Enter temperature of gas in deg F")
+
+
+class DialogueInThePage(unittest.TestCase):
+    def setUp(self):
+        self.page = PageSession(pathlib.Path(PAGE).resolve().as_uri())
+
+    def tearDown(self):
+        errors = self.page.errors()
+        self.page.close()
+        self.assertEqual(errors, [], "the browser's console reported errors")
+
+    def test_opening_pages_then_the_first_prompt(self):
+        rows = self.page.wait_for_screen("Enter any key")
+        self.assertEqual(rows[0:4], ["", "", "", ""])
+        self.assertTrue(rows[4].startswith(" " * 16 + "*"), rows[4])
+        self.assertEqual(rows[12].strip(), "D E V I A T I O N")
+        self.assertEqual(rows[19], "     Enter any key ")
+        self.page.type(Keys.ESCAPE)
+        rows = self.page.wait_for_screen("Enter Any key")
+        self.assertEqual(rows[0], " " * 35 + "VELDRAN")
+        self.assertEqual(rows[24], "    Enter Any key ")
+
+    def test_a_case_typed_with_erasures_reports_the_worked_figures_and_is_charted(self):
+        self.page.through_opening_pages()
+        # Backspace, Ctrl-U and Ctrl-W edit the answers as at a POSIX terminal.
+        self.page.type("109", Keys.BACKSPACE, "0", Keys.ENTER)
+        self.page.wait_for_screen("Enter pressure of gas in psia")
+        self.page.type("555")
+        self.page.control("u")
+        self.page.type("1000", Keys.ENTER)
+        self.page.wait_for_screen("Enter specific gravity of gas")
+        self.page.type("0.65 junk")
+        self.page.control("w")
+        self.page.type(Keys.ENTER)
+        rows = self.page.wait_for_screen("Enter any key to continue")
+        # Erased characters leave blank cells behind, as at a terminal.
+        self.assertEqual(rows[6].rstrip(), "Enter temperature of gas in deg F   100")
+        self.assertEqual(rows[7].rstrip(), "Enter pressure of gas in psia       1000")
+        self.assertEqual(rows[8].rstrip(), "Enter specific gravity of gas       0.65")
+        self.assertEqual(rows[10:15], WORKED_REPORT)
+
+        point = browser.wait_for("the case's point on the chart",
+                                 lambda: self.page.driver.find_elements(By.ID, "case-point"))[0]
+        self.assertEqual(point.get_attribute("data-pr"), "1.492327")
+        self.assertEqual(point.get_attribute("data-z"), "0.864296")
+        chart = self.page.driver.find_element(By.ID, "chart-svg")
+        self.assertIn("Tr = 1.496426", chart.text)
+        self.assertEqual(len(chart.find_elements(By.CSS_SELECTOR, ".band-edge")), 4)
+        fit = chart.find_element(By.ID, "fit-curve").get_attribute("d")
+        self.assertEqual(fit.count("M"), 4, "the fit is drawn band by band")
+        self.assertNotIn("stroke-dasharray", chart.find_element(By.ID, "fit-curve").get_attribute("outerHTML"))
+        self.assertIsNotNone(chart.find_element(By.ID, "dak-curve").get_attribute("stroke-dasharray"))
+
+    def test_a_case_outside_the_fit_is_named_so_under_the_chart(self):
+        self.page.through_opening_pages()
+        self.page.type("-100", Keys.ENTER, "1000", Keys.ENTER, "0.65", Keys.ENTER)
+        rows = self.page.wait_for_screen("Enter any key to continue")
+        self.assertIn("                     Z factor            = none: Tr is outside 1.05 to 3.0", rows)
+        note = browser.wait_for("the chart's note", lambda: "outside the fit's range" in
+                                self.page.driver.find_element(By.ID, "chart-note").text)
+        self.assertTrue(note)
+        self.assertEqual(self.page.driver.find_elements(By.ID, "case-point"), [])
+        self.assertEqual(self.page.driver.find_elements(By.ID, "fit-curve"), [])
+
+    def test_the_end_is_said_and_the_program_starts_again(self):
+        self.page.through_opening_pages()
+        self.page.type("0", Keys.ENTER)
+        ended = browser.wait_for("the end to be shown",
+                                 lambda: self.page.driver.find_element(By.ID, "ended").is_displayed())
+        self.assertTrue(ended)
+        self.assertEqual(self.page.driver.find_element(By.ID, "ended-text").text, "veldran has ended.")
+        self.page.driver.find_element(By.ID, "restart").click()
+        rows = self.page.wait_for_screen("Enter any key")
+        self.assertEqual(rows[12].strip(), "D E V I A T I O N")
+        self.assertFalse(self.page.driver.find_element(By.ID, "ended").is_displayed())
+        # The new run is a whole program again: its dialogue runs a case.
+        self.page.through_opening_pages()
+        self.page.type("100", Keys.ENTER, "1000", Keys.ENTER, "0.65", Keys.ENTER)
+        rows = self.page.wait_for_screen("Enter any key to continue")
+        self.assertEqual(rows[10:15], WORKED_REPORT)
+
+
+class TablePanel(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory(prefix="veldran-web-")
+        self.downloads = os.path.join(self.folder.name, "downloads")
+        os.mkdir(self.downloads)
+        self.page = PageSession(pathlib.Path(PAGE).resolve().as_uri(), self.downloads)
+
+    def tearDown(self):
+        errors = self.page.errors()
+        self.page.close()
+        self.folder.cleanup()
+        self.assertEqual(errors, [], "the browser's console reported errors")
+
+    def native_table(self, path, *options):
+        run = subprocess.run([NATIVE, "--table", *options, path], capture_output=True, timeout=60)
+        return run.stdout, run.stderr.decode(), run.returncode
+
+    def downloaded(self, name):
+        path = os.path.join(self.downloads, name)
+        browser.wait_for(f"{name} to be downloaded", lambda: os.path.exists(path) and os.path.getsize(path) > 0)
+        time.sleep(0.2)  # the browser renames its partial file into place when it is whole
+        return pathlib.Path(path).read_bytes()
+
+    def test_a_chosen_file_with_the_dak_column_downloads_what_veldran_table_writes(self):
+        path = os.path.join(self.folder.name, "wells.csv")
+        pathlib.Path(path).write_bytes(
+            b"temperature;pressure;gravity\r\n100;1000;0.65\n# a comment\n\n-100,1000,0.65\n"
+            b"150 2500 0.7\nx,1,2\n60\t14.7\t0.6\n300,9000,1.1")
+        self.page.driver.find_element(By.ID, "table-dak").click()
+        self.page.driver.find_element(By.ID, "table-file").send_keys(path)
+        status = browser.wait_for("the table's status", lambda: self.page.driver.find_element(
+            By.ID, "table-status").get_attribute("data-rows"))
+        expected, messages, exit_status = self.native_table(path, "--reference", "dak")
+        self.assertEqual(exit_status, 1)
+        self.assertEqual(status, str(expected.count(b"\r\n") - 1))
+        link = self.page.driver.find_element(By.ID, "table-download")
+        self.assertEqual(link.get_attribute("download"), "wells-veldran.csv")
+        link.click()
+        self.assertEqual(self.downloaded("wells-veldran.csv"), expected)
+        shown = self.page.driver.find_element(By.ID, "table-messages").text
+        self.assertEqual(shown, messages.rstrip("\n").replace(path, "wells.csv"))
+        rows = self.page.driver.find_element(By.ID, "table-rows").text
+        self.assertEqual(rows.split("\n"), expected.decode().split("\r\n")[:-1])
+
+    def test_pasted_rows_give_the_rows_of_standard_input(self):
+        pasted = "100,1000,0.65\n200,3000,0.8\n"
+        self.page.driver.find_element(By.ID, "table-paste").send_keys(pasted)
+        self.page.driver.find_element(By.ID, "table-run").click()
+        browser.wait_for("the table's status", lambda: self.page.driver.find_element(
+            By.ID, "table-status").get_attribute("data-rows") == "2")
+        native = subprocess.run([NATIVE, "--table"], input=pasted.encode(), capture_output=True, timeout=60)
+        self.page.driver.find_element(By.ID, "table-download").click()
+        self.assertEqual(self.downloaded("pasted-veldran.csv"), native.stdout)
+
+
+class ServedPage(unittest.TestCase):
+    def test_the_page_served_from_127_0_0_1_runs_a_case(self):
+        folder = os.path.dirname(os.path.abspath(PAGE))
+        handler = functools.partial(QuietHandler, directory=folder)
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        thread = threading.Thread(target=server.serve_forever, daemon=True)
+        thread.start()
+        page = PageSession(f"http://127.0.0.1:{server.server_port}/{os.path.basename(PAGE)}")
+        try:
+            page.through_opening_pages()
+            page.type("100", Keys.ENTER, "1000", Keys.ENTER, "0.65", Keys.ENTER)
+            rows = page.wait_for_screen("Enter any key to continue")
+            self.assertEqual(rows[10:15], WORKED_REPORT)
+            self.assertEqual(page.errors(), [])
+        finally:
+            page.close()
+            server.shutdown()
+            server.server_close()
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, format, *args):  # noqa: A002 - the base class's name
+        pass
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 3:
+        sys.exit("usage: test_page.py PAGE.html NATIVE_VELDRAN [unittest options]")
+    PAGE, NATIVE = sys.argv[1], sys.argv[2]
+    unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)
