@@ -11,6 +11,8 @@ floor=$build/bench/floor
 data=$build/bench-data
 # The software extended type's build, when one is named (make bench makes it).
 software=${VELDRAN_SOFTWARE_BUILD:+$(cd "$VELDRAN_SOFTWARE_BUILD" && pwd)/veldran}
+# The web page, when one is named (make bench makes it).
+web_page=${VELDRAN_WEB_PAGE:+$(cd "$(dirname "$VELDRAN_WEB_PAGE")" && pwd)/$(basename "$VELDRAN_WEB_PAGE")}
 mkdir -p "$data"
 cd "$data"
 failures=0
@@ -135,6 +137,15 @@ table_writes=$(count_calls strace_table.txt write)
 table_write_limit=$(( ($(wc -c < table_veldran.csv) + 4095) / 4096 ))
 echo "  $table_writes writes, $(count_calls strace_table.txt read) reads for $(wc -c < table_veldran.csv) bytes of output"
 
+if [ -n "$web_page" ]; then
+  echo
+  echo "== Web page: its size, its opening in headless Chromium, and the table panel over 10^5 rows"
+  python3 "$here/make_table.py" 100000 1 > web_table.csv
+  /usr/bin/python3 "$here/web_page.py" "$web_page" "$veldran" web_table.csv > web_page.txt
+  grep -v '=' web_page.txt
+  web_figure() { sed -n "s/^$1=//p" web_page.txt; }
+fi
+
 echo
 echo "== Targets"
 verdict "batch wall time, veldran / floor" "$batch_ratio" 1.0
@@ -146,4 +157,10 @@ verdict "batch peak RSS, KiB" "$batch_rss" 4096
 verdict "table wall time, veldran / table floor" "$table_ratio" 1.0
 verdict "table peak RSS, KiB" "$table_rss" 4096
 verdict "table writes" "$table_writes" "$table_write_limit"
+if [ -n "$web_page" ]; then
+  verdict "web page, bytes" "$(web_figure page_bytes)" 1500000
+  verdict "web page gzipped, bytes" "$(web_figure page_gzip_bytes)" 600000
+  verdict "web page, opening to the logo, s" "$(web_figure open_to_logo_seconds)" 0.5
+  verdict "web table panel over 10^5 rows / native veldran --table" "$(web_figure panel_ratio)" 3.0
+fi
 [ "$failures" -eq 0 ] || { echo "$failures target(s) not met"; exit 1; }

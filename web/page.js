@@ -205,13 +205,14 @@
     return `${base}-veldran.csv`;
   }
 
-  async function run_table() {
+  // The time is counted from started: the moment the file was chosen, so a
+  // file's reading is counted too.
+  async function run_table(started = performance.now()) {
     const program = await helper();
     const status_line = document.getElementById('table-status');
     const reference_dak = document.getElementById('table-dak').checked;
     helper_sink.output = [];
     helper_sink.messages = [];
-    const started = performance.now();
     const name_bytes = encoder.encode(table.name + '\0');
     const name = program._malloc(name_bytes.length);
     program.HEAPU8.set(name_bytes, name);
@@ -252,15 +253,16 @@
       `${seconds.toFixed(3)} s` + (exit_status === 0 ? '.' : '; some lines could not be read (exit status 1).');
   }
 
-  function take_table(name, bytes) {
+  function take_table(name, bytes, started) {
     table.name = name;
     table.bytes = bytes;
-    run_table();
+    run_table(started);
   }
 
   function take_file(file) {
     if (file) {
-      file.arrayBuffer().then((buffer) => take_table(file.name, new Uint8Array(buffer)));
+      const started = performance.now();
+      file.arrayBuffer().then((buffer) => take_table(file.name, new Uint8Array(buffer), started));
     }
   }
 
@@ -288,4 +290,7 @@
   // For tests and the curious: the terminal whose buffer holds the screen.
   window.veldran_page = {terminal, opened_to_logo_ms: () => opened_to_logo_ms};
   start_dialogue();
+  // The second instance is made once the first screen is up, so it is ready
+  // for the first table or chart without delaying the logo.
+  setTimeout(helper, 0);
 })();
