@@ -147,6 +147,22 @@ if [ -n "$web_page" ]; then
 fi
 
 echo
+echo "== Library: cost per case through libveldran.so.1 against table mode's time per row"
+"$build/bench/api_bench" --benchmark_min_time=0.5 --benchmark_format=json > api_bench.json 2>/dev/null
+python3 - api_bench.json table.json <<'PY'
+import json, sys
+library = {b["name"]: b["real_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]}
+table = json.load(open(sys.argv[2]))["results"][0]
+per_row = table["mean"] / 1e6 * 1e9
+rows = [("veldran_compute", library["api_compute"], "per case"),
+        ("veldran_compute and five figure texts", library["api_compute_and_texts"], "per case"),
+        ("veldran --table, 10^6 rows from a file", per_row, "per row (read, compute, format, write)")]
+for label, ns, unit in rows:
+    print(f"  {label:<40} {ns:7.1f} ns {unit}")
+print(f"  library with texts / table row: {library['api_compute_and_texts'] / per_row:.3f}")
+PY
+
+echo
 echo "== Targets"
 verdict "batch wall time, veldran / floor" "$batch_ratio" 1.0
 [ -z "$software" ] || verdict "batch wall time, software extended type / floor" "$software_ratio" 3.0

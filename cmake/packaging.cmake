@@ -72,6 +72,16 @@ foreach(package_component veldran:program libveldran1:library libveldran-dev:dev
     endif()
   " COMPONENT ${component})
 endforeach()
+# CPack strips the program and the shared library; the archive is stripped
+# of its debugging sections as Debian's own tools would.
+install(CODE "
+  if(VELDRAN_DEB_LAYOUT)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug --remove-section=.comment --remove-section=.note
+                            --enable-deterministic-archives
+                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/libveldran.a\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+" COMPONENT development)
 install(CODE "
   if(VELDRAN_DEB_LAYOUT)
     set(root \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
