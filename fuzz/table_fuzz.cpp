@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/console.h"
 #include "memory_console.h"
 #include "table/table_mode.h"
 
@@ -184,6 +185,34 @@ std::vector<std::string_view> record_fields(std::string_view record)
     }
 }
 
+struct TableOutcome {
+    std::string output;
+    std::vector<std::string> messages;
+    bool failed;
+};
+
+// The table of input, arriving in pieces of piece bytes.
+TableOutcome run_table_on(std::string_view input, std::size_t piece, bool reference_dak, bool strict_only)
+{
+    memory_console_load(nullptr, 0);
+    messages.clear();
+    static TableRun run;
+    table_start(run, reference_dak, collect_message);
+    run.options.strict_only = strict_only;
+    // Lines longer than this go to the strict reader in pieces; short here,
+    // so that inputs of a few KiB reach that path too.
+    run.pending_limit = 16 + input.size() % 200;
+    table_begin_source(run);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(input.data());
+    for (std::size_t at = 0; at < input.size(); at += piece) {
+        const std::size_t length = input.size() - at < piece ? input.size() - at : piece;
+        table_take_bytes(run, "-", bytes + at, length);
+    }
+    table_end_source(run, "-");
+    console_flush();
+    return {memory_console_output(), messages, run.failed};
+}
+
 void check_message(const std::string& message, long line_number)
 {
     const std::string prefix = "veldran: -:" + std::to_string(line_number) + ": ";
@@ -214,18 +243,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t piece = 1 + (data[0] >> 1);
     const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
 
-    memory_console_load(nullptr, 0);
-    messages.clear();
-    static TableRun run;
-    table_start(run, reference_dak, collect_message);
-    table_begin_source(run);
-    for (std::size_t at = 0; at < input.size(); at += piece) {
-        const std::size_t length = input.size() - at < piece ? input.size() - at : piece;
-        table_take_bytes(run, "-", data + 1 + at, length);
+    // First every line through the strict reader alone, then with the fast
+    // path for plain rows: both must write the same bytes and messages.
+    const TableOutcome strict = run_table_on(input, piece, reference_dak, true);
+    const TableOutcome outcome = run_table_on(input, piece, reference_dak, false);
+    if (outcome.output != strict.output || outcome.messages != strict.messages || outcome.failed != strict.failed) {
+        fail("the fast path wrote other bytes than the strict reader", input);
     }
-    table_end_source(run, "-");
-
-    const std::string& output = memory_console_output();
+    messages = outcome.messages;
+    const std::string& output = outcome.output;
     const std::size_t columns = reference_dak ? 11 : 9;
     std::vector<std::string_view> records;
     for (std::size_t at = 0; at < output.size();) {
@@ -266,7 +292,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (next_record != records.size() || next_message != messages.size()) {
         fail("more rows or messages than lines", output);
     }
-    if (run.failed != !messages.empty()) {
+    if (outcome.failed != !messages.empty()) {
         fail("the exit status does not follow the messages", input);
     }
     return 0;

@@ -16,23 +16,6 @@
 
 namespace {
 
-// The case as the dialogue stores its answers, then the same calculation.
-GasInputs row_inputs(const TableLine& line)
-{
-    return {store_single(line.fields[0].value), store_single(line.fields[1].value), store_single(line.fields[2].value)};
-}
-
-void write_row(const TableRun& run, const TableLine& line)
-{
-    const CsvField fields[3] = {{line.fields[0].text, line.fields[0].length},
-                                {line.fields[1].text, line.fields[1].length},
-                                {line.fields[2].text, line.fields[2].length}};
-    char row[csv_row_capacity(table_columns * table_field_capacity)];
-    const std::size_t length =
-        csv_row(row, fields, csv_row_values(row_inputs(line), run.reference_dak), run.reference_dak);
-    console_write(row, length);
-}
-
 void report_problem(const TableRun& run, const char* source_name, const char* text)
 {
     // A source name longer than any path is cut; the rest is always whole.
@@ -41,35 +24,69 @@ void report_problem(const TableRun& run, const char* source_name, const char* te
     run.write_message(message, static_cast<std::size_t>(length));
 }
 
-void reject_line(TableRun& run, const char* source_name, const char* reason, std::size_t reason_length)
+void reject_line(TableRun& run, const char* source_name, long line, const char* reason, std::size_t reason_length)
 {
     char text[table_reason_capacity + 32];
-    std::snprintf(text, sizeof text, ":%ld: %.*s", run.reader.line.number, static_cast<int>(reason_length), reason);
+    std::snprintf(text, sizeof text, ":%ld: %.*s", line, static_cast<int>(reason_length), reason);
     report_problem(run, source_name, text);
     run.failed = true;
 }
 
-void take_line(TableRun& run, const char* source_name)
+// A block's rows and messages, in input order after every block before it.
+void give_out_block(TableRun& run, const char* source_name, const BlockResult& block)
 {
-    const TableLine& line = run.reader.line;
-    if (line.blank || line.comment) {
-        return;
+    console_write(block.rows.get(), block.rows_length);
+    for (std::size_t i = 0; i < block.messages.size(); ++i) {
+        // A first line with no number in it is a header. One with some
+        // numbers is a case with a fault in it, and is named like any
+        // other: skipping it would lose a row without a word.
+        if (i == 0 && block.header_candidate && !run.seen_content) {
+            continue;
+        }
+        const BlockMessage& message = block.messages[i];
+        reject_line(run, source_name, run.lines_before + message.line, block.reasons.data() + message.offset,
+                    message.length);
     }
-    const bool first = !run.seen_content;
-    run.seen_content = true;
-    // A first line with no number in it is a header. One with some numbers
-    // is a case with a fault in it, and is named like any other: skipping
-    // it would lose a row without a word.
-    if (first && !line.any_number) {
-        return;
+    run.seen_content = run.seen_content || block.has_content;
+    run.lines_before += block.lines;
+}
+
+// Whole lines, in as many blocks as their output needs.
+void take_whole_lines(TableRun& run, const char* source_name, const char* data, std::size_t size, bool at_end)
+{
+    while (size > 0) {
+        read_block(data, size, at_end, run.options, run.reader, run.block);
+        give_out_block(run, source_name, run.block);
+        data += run.block.consumed;
+        size -= run.block.consumed;
     }
-    char reason[table_reason_capacity];
-    const std::size_t reason_length = table_rejection_reason(line, reason);
-    if (reason_length > 0) {
-        reject_line(run, source_name, reason, reason_length);
-        return;
+}
+
+// A line too long to wait for whole: the strict reader takes it piece by
+// piece, each of its lines given out as it ends, until a line ends with LF.
+std::size_t take_long_line(TableRun& run, const char* source_name, const unsigned char* data, std::size_t size)
+{
+    std::size_t taken = 0;
+    while (taken < size && run.long_line) {
+        bool line_ready = false;
+        taken += table_reader_feed(run.reader, data + taken, size - taken, line_ready);
+        if (line_ready) {
+            clear_block(run.block);
+            take_strict_line(run.reader.line, run.options, run.block);
+            run.block.lines = 1;
+            give_out_block(run, source_name, run.block);
+            run.reader.line.number = 0;
+            run.long_line = data[taken - 1] != '\n';
+        }
     }
-    write_row(run, line);
+    return taken;
+}
+
+void start_long_line(TableRun& run, const char* source_name, const unsigned char* data, std::size_t size)
+{
+    run.long_line = true;
+    table_reader_resume(run.reader, 0);
+    take_long_line(run, source_name, data, size);
 }
 
 void write_to_standard_error(const char* text, std::size_t length)
@@ -134,7 +151,9 @@ void read_source(TableRun& run, int source, const char* source_name)
 
 void table_start(TableRun& run, bool reference_dak, TableMessageWriter write_message)
 {
-    run.reference_dak = reference_dak;
+    run.options.reference_dak = reference_dak;
+    run.options.strict_only = false;
+    run.pending_limit = TableRun::pending_capacity;
     run.failed = false;
     run.write_message = write_message;
     char header[csv_header_capacity];
@@ -144,26 +163,74 @@ void table_start(TableRun& run, bool reference_dak, TableMessageWriter write_mes
 void table_begin_source(TableRun& run)
 {
     run.seen_content = false;
+    run.lines_before = 0;
+    run.pending_length = 0;
+    run.long_line = false;
     table_reader_start(run.reader);
 }
 
 void table_take_bytes(TableRun& run, const char* source_name, const unsigned char* data, std::size_t size)
 {
     while (size > 0) {
-        bool line_ready = false;
-        const std::size_t taken = table_reader_feed(run.reader, data, size, line_ready);
-        if (line_ready) {
-            take_line(run, source_name);
+        if (run.long_line) {
+            const std::size_t taken = take_long_line(run, source_name, data, size);
+            data += taken;
+            size -= taken;
+            continue;
         }
-        data += taken;
-        size -= taken;
+        const auto* line_feed = static_cast<const unsigned char*>(std::memchr(data, '\n', size));
+        if (run.pending_length > 0) {
+            // The rest of the line begun in an earlier piece, as far as it goes.
+            const std::size_t part = line_feed != nullptr ? static_cast<std::size_t>(line_feed - data) + 1 : size;
+            if (run.pending_length + part > run.pending_limit) {
+                const std::size_t held = run.pending_length;
+                run.pending_length = 0;
+                start_long_line(run, source_name, reinterpret_cast<const unsigned char*>(run.pending), held);
+                continue;
+            }
+            std::memcpy(run.pending + run.pending_length, data, part);
+            run.pending_length += part;
+            data += part;
+            size -= part;
+            if (line_feed != nullptr) {
+                take_whole_lines(run, source_name, run.pending, run.pending_length, false);
+                run.pending_length = 0;
+            }
+            continue;
+        }
+        // Every whole line where it lies; the start of the last one waits.
+        std::size_t whole = 0;
+        if (line_feed != nullptr) {
+            whole = size;
+            while (data[whole - 1] != '\n') {
+                --whole;
+            }
+            take_whole_lines(run, source_name, reinterpret_cast<const char*>(data), whole, false);
+        }
+        const std::size_t rest = size - whole;
+        if (rest > run.pending_limit) {
+            start_long_line(run, source_name, data + whole, rest);
+            return;  // whatever take_long_line left is taken below, as the next pieces come
+        }
+        std::memcpy(run.pending, data + whole, rest);
+        run.pending_length = rest;
+        return;
     }
 }
 
 void table_end_source(TableRun& run, const char* source_name)
 {
-    if (table_reader_finish(run.reader)) {
-        take_line(run, source_name);
+    if (run.long_line) {
+        if (table_reader_finish(run.reader)) {
+            clear_block(run.block);
+            take_strict_line(run.reader.line, run.options, run.block);
+            run.block.lines = 1;
+            give_out_block(run, source_name, run.block);
+        }
+        run.long_line = false;
+    } else if (run.pending_length > 0) {
+        take_whole_lines(run, source_name, run.pending, run.pending_length, true);
+        run.pending_length = 0;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "table/table_block.h"
 #include "table/table_reader.h"
 
 // Where the messages about rejected rows and unreadable sources go: one call
@@ -12,11 +13,20 @@
 using TableMessageWriter = void (*)(const char* text, std::size_t length);
 
 struct TableRun {
-    bool reference_dak;
+    BlockOptions options;
     bool failed;        // a row rejected or a source unreadable
     bool seen_content;  // the source has had a line that is neither blank nor a comment
     TableMessageWriter write_message;
+    long lines_before;  // lines of the source already given out
     TableReader reader;
+    BlockResult block;
+    // The start of a line whose end has not come yet. A line longer than
+    // this goes to the strict reader in pieces instead (long_line).
+    static constexpr std::size_t pending_capacity = 65536;
+    char pending[pending_capacity];
+    std::size_t pending_limit;  // pending_capacity, or less to try long lines in tests
+    std::size_t pending_length;
+    bool long_line;
 };
 
 // Writes the header line of the output.

@@ -230,6 +230,13 @@ void table_reader_start(TableReader& reader)
     start_line(reader);
 }
 
+void table_reader_resume(TableReader& reader, long lines_before)
+{
+    reader.after_cr = false;
+    reader.line_open = false;
+    reader.line.number = lines_before;
+}
+
 std::size_t table_reader_feed(TableReader& reader, const unsigned char* data, std::size_t size, bool& line_ready)
 {
     line_ready = false;

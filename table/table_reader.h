@@ -44,6 +44,10 @@ struct TableReader {
 
 void table_reader_start(TableReader& reader);
 
+// Between two lines: the next line fed is numbered lines_before + 1. For a
+// reader that is handed only some of a source's lines, each one whole.
+void table_reader_resume(TableReader& reader, long lines_before);
+
 // Takes bytes up to and including the end of one line. Returns how many it
 // took; line_ready is set when reader.line then holds that whole line.
 std::size_t table_reader_feed(TableReader& reader, const unsigned char* data, std::size_t size, bool& line_ready);

@@ -110,6 +110,26 @@ TEST(TableMode, RejectedRowsAreNamedByFileAndLineAndTheOthersStillWritten)
               header + "100,1000,0.65," + worked_figures + "\r\n" + "100,1000,0.65," + worked_figures + "\r\n");
 }
 
+// A line longer than any piece the program waits for whole is read in
+// pieces; it is named with its own line number, and the lines after it keep
+// theirs, whatever ends them.
+TEST(TableMode, AVeryLongLineIsNamedAndTheLinesAfterItKeepTheirNumbers)
+{
+    const std::string long_field = "0." + std::string(200000, '0') + "7";
+    const std::string input =
+        "100,1000,0.65\r\n" + long_field + ",1000,0.65\r\n100,1000,0.65\r" + long_field + "\n\n1,2\n100,1000,0.65";
+    for (const bool as_file : {false, true}) {
+        const ProgramRun run = run_veldran({"--table"}, input, as_file);
+        EXPECT_EQ(run.exit_status, 1);
+        const std::string shown = "\"" + long_field.substr(0, 37) + "...\"";
+        EXPECT_EQ(run.errors, "veldran: -:2: temperature is longer than 1024 characters: " + shown +
+                                  "\nveldran: -:4: 1 field, not 3; pressure is missing\n"
+                                  "veldran: -:6: 2 fields, not 3; gravity is missing\n");
+        const std::string row = "100,1000,0.65," + worked_figures + "\r\n";
+        EXPECT_EQ(run.output, header + row + row + row);
+    }
+}
+
 TEST(TableMode, SourcesAreReadInTurnEachWithItsOwnHeaderAndLineNumbers)
 {
     const TempFile first("veldran-table-first.csv", "T,P,G\n100,1000,0.65\n");

@@ -1,9 +1,13 @@
 // The table reader fed bytes directly: how lines split into fields, and the
 // strict number grammar with the exact reason for every rejected field.
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "table/plain_row.h"
 #include "table/table_reader.h"
 
 namespace {
@@ -230,3 +234,120 @@ TEST(TableReader, NumbersInALineTellADataLineFromAHeader)
 }
 
 }  // namespace
+
+namespace {
+
+// The strict reader's three values for a line, or false when it rejects it.
+bool strict_values(const std::string& line, double (&values)[3])
+{
+    static TableReader reader;
+    table_reader_start(reader);
+    bool ready = false;
+    const auto* data = reinterpret_cast<const unsigned char*>(line.data());
+    table_reader_feed(reader, data, line.size(), ready);
+    if (!ready && !table_reader_finish(reader)) {
+        return false;
+    }
+    char reason[table_reason_capacity];
+    if (reader.line.blank || reader.line.comment || table_rejection_reason(reader.line, reason) > 0) {
+        return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        values[i] = reader.line.fields[i].value;
+    }
+    return true;
+}
+
+bool same_bits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+}  // namespace
+
+// The fast path takes only lines the strict reader accepts, with the same
+// fields and the same bits in each value; everything else it leaves.
+TEST(PlainRow, TakesOnlyPlainDecimalsAndGivesTheStrictValues)
+{
+    const char* const taken[] = {
+        "100,1000,0.65",
+        "-40.5,+12000,.7",
+        "5.,0.0,-0",
+        "007,1.000000000000000,3",
+        "9007199254740992,1,1",
+        "0.123456789012345,1,1",
+        "1,2,0.0000000000000000000001",
+    };
+    for (const char* text : taken) {
+        const std::string line = text;
+        PlainRow row{};
+        ASSERT_TRUE(read_plain_row(line.data(), line.data() + line.size(), row)) << line;
+        double strict[3];
+        ASSERT_TRUE(strict_values(line + "\n", strict)) << line;
+        std::string joined;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(same_bits(row.value[i], strict[i])) << line << " field " << i;
+            joined += (i > 0 ? "," : "") + std::string(row.text[i], row.length[i]);
+        }
+        EXPECT_EQ(joined, line);
+    }
+    // A header, other separators, blanks, exponents, more digits than are
+    // exact, missing or extra fields, signs alone, anything not a number.
+    const char* const left[] = {
+        "temperature,pressure,gravity",
+        "100;1000;0.65",
+        "100 1000 0.65",
+        "100,1000, 0.65",
+        "100,1000,0.65 ",
+        "1e2,1000,0.65",
+        "100,1000",
+        "100,1000,0.65,",
+        "100,,0.65",
+        "-,1000,0.65",
+        ".,1,1",
+        "9007199254740993,1,1",
+        "12345678901234567890,1,1",
+        "0.1234567890123456789,1,1",
+        "1,1,0.00000000000000000000001",
+        "\"100\",1000,0.65",
+        "100,1000,0.65\r",
+        "",
+        "# 1,2,3",
+        "1.2.3,1,1",
+        "0x10,1,1",
+    };
+    for (const char* text : left) {
+        const std::string line = text;
+        PlainRow row{};
+        EXPECT_FALSE(read_plain_row(line.data(), line.data() + line.size(), row)) << line;
+    }
+}
+
+// Random plain rows: the fast path's values are the strict reader's, bit for bit.
+TEST(PlainRow, RandomDecimalsHaveTheStrictReadersBits)
+{
+    std::mt19937_64 engine(3);
+    for (int i = 0; i < 100000; ++i) {
+        std::string line;
+        for (int field = 0; field < 3; ++field) {
+            const int digits = 1 + static_cast<int>(engine() % 16);
+            std::string number = engine() % 3 == 0 ? "-" : "";
+            for (int d = 0; d < digits; ++d) {
+                number += static_cast<char>('0' + engine() % 10);
+            }
+            const std::size_t point = engine() % (number.size() + 1);
+            if (point > (number[0] == '-' ? 1U : 0U)) {
+                number.insert(point, ".");
+            }
+            line += (field > 0 ? "," : "") + number;
+        }
+        PlainRow row{};
+        double strict[3];
+        ASSERT_TRUE(strict_values(line, strict)) << line;
+        if (read_plain_row(line.data(), line.data() + line.size(), row)) {
+            for (int f = 0; f < 3; ++f) {
+                ASSERT_TRUE(same_bits(row.value[f], strict[f])) << line;
+            }
+        }
+    }
+}

@@ -1,0 +1,21 @@
+// The table reader's fast path: a line that is nothing but three plain
+// decimals separated by commas, the form nearly every table is written in.
+// It is read in one pass, each field converted as its digits go by. Any
+// other line (a header, blanks, quotes, semicolons, exponents, more digits
+// than a double holds exactly, anything to complain about) is left to the
+// strict reader, which gives the same values for the lines taken here.
+#pragma once
+
+#include <cstddef>
+
+struct PlainRow {
+    const char* text[3];
+    std::size_t length[3];
+    double value[3];
+};
+
+// [begin, end) is the line without its line end. True when it is a plain
+// row: each field [+-]? (digits [. digits*] | . digits) whose digits make a
+// whole number up to 2^53, with at most 22 of them after the point, so that
+// both parts of digits / 10^fraction_digits are exact.
+bool read_plain_row(const char* begin, const char* end, PlainRow& row);

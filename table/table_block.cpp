@@ -1,0 +1,119 @@
+#include "table/table_block.h"
+
+#include <cstring>
+
+#include "gas/gas_case.h"
+#include "table/csv_writer.h"
+#include "table/plain_row.h"
+
+namespace {
+
+constexpr std::size_t largest_row = csv_row_capacity(table_columns * table_field_capacity);
+constexpr std::size_t rows_capacity = block_output_limit + largest_row;
+
+std::size_t output_size(const BlockResult& result)
+{
+    return result.rows_length + result.reasons.size();
+}
+
+// The case as the dialogue stores its answers, then the same calculation.
+void add_row(const CsvField (&fields)[3], const double (&values)[3], const BlockOptions& options, BlockResult& result)
+{
+    const GasInputs inputs = {store_single(values[0]), store_single(values[1]), store_single(values[2])};
+    result.rows_length += csv_row(result.rows.get() + result.rows_length, fields,
+                                  csv_row_values(inputs, options.reference_dak), options.reference_dak);
+}
+
+void add_message(long line, const char* reason, std::size_t length, BlockResult& result)
+{
+    result.messages.push_back({line, result.reasons.size(), length});
+    result.reasons.insert(result.reasons.end(), reason, reason + length);
+}
+
+// The strict reader on [begin, end), from the block's line count on.
+void read_strictly(const char* begin, const char* end, bool finish, const BlockOptions& options, TableReader& strict,
+                   BlockResult& result)
+{
+    table_reader_resume(strict, result.lines);
+    const auto* at = reinterpret_cast<const unsigned char*>(begin);
+    std::size_t size = static_cast<std::size_t>(end - begin);
+    while (size > 0) {
+        bool line_ready = false;
+        const std::size_t taken = table_reader_feed(strict, at, size, line_ready);
+        if (line_ready) {
+            take_strict_line(strict.line, options, result);
+        }
+        at += taken;
+        size -= taken;
+    }
+    if (finish && table_reader_finish(strict)) {
+        take_strict_line(strict.line, options, result);
+    }
+    result.lines = strict.line.number;
+}
+
+}  // namespace
+
+void clear_block(BlockResult& result)
+{
+    if (!result.rows) {
+        // Not zeroed: only the pages written to are ever touched.
+        result.rows.reset(new char[rows_capacity]);
+    }
+    result.rows_length = 0;
+    result.reasons.clear();
+    result.messages.clear();
+    result.lines = 0;
+    result.has_content = false;
+    result.header_candidate = false;
+    result.consumed = 0;
+}
+
+void take_strict_line(const TableLine& line, const BlockOptions& options, BlockResult& result)
+{
+    if (line.blank || line.comment) {
+        return;
+    }
+    const bool first = !result.has_content;
+    result.has_content = true;
+    char reason[table_reason_capacity];
+    const std::size_t reason_length = table_rejection_reason(line, reason);
+    if (reason_length > 0) {
+        // A line with no number in it can only be a header or a rejection;
+        // which of the two, only the source's first content line tells.
+        result.header_candidate = result.header_candidate || (first && !line.any_number);
+        add_message(line.number, reason, reason_length, result);
+        return;
+    }
+    const CsvField fields[3] = {{line.fields[0].text, line.fields[0].length},
+                                {line.fields[1].text, line.fields[1].length},
+                                {line.fields[2].text, line.fields[2].length}};
+    const double values[3] = {line.fields[0].value, line.fields[1].value, line.fields[2].value};
+    add_row(fields, values, options, result);
+}
+
+void read_block(const char* data, std::size_t size, bool at_end, const BlockOptions& options, TableReader& strict,
+                BlockResult& result)
+{
+    clear_block(result);
+    const char* p = data;
+    const char* const end = data + size;
+    while (p < end && output_size(result) < block_output_limit) {
+        const auto* line_feed = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        const char* line_end = line_feed != nullptr ? line_feed : end;
+        const char* next = line_feed != nullptr ? line_feed + 1 : end;
+        const char* text_end = line_end > p && line_end[-1] == '\r' ? line_end - 1 : line_end;
+        PlainRow row{};
+        if (!options.strict_only && read_plain_row(p, text_end, row)) {
+            ++result.lines;
+            result.has_content = true;
+            const CsvField fields[3] = {
+                {row.text[0], row.length[0]}, {row.text[1], row.length[1]}, {row.text[2], row.length[2]}};
+            add_row(fields, row.value, options, result);
+        } else {
+            read_strictly(p, next, at_end && line_feed == nullptr, options, strict, result);
+        }
+        p = next;
+    }
+    result.consumed = static_cast<std::size_t>(p - data);
+}

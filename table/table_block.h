@@ -1,0 +1,51 @@
+// A block of whole lines of one source, read and turned into rows apart
+// from the rest of the source: its rows, and its messages numbered from the
+// block's own first line, so that blocks can be read on different threads
+// and put back together in input order. The header rule needs to know
+// whether the source had any content before the block; the block says what
+// it found, and whoever puts the blocks in order decides.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "table/table_reader.h"
+
+struct BlockOptions {
+    bool reference_dak;
+    bool strict_only;  // every line through the strict reader: the fast path's reference
+};
+
+struct BlockMessage {
+    long line;  // counted from 1 at the block's first line
+    std::size_t offset;
+    std::size_t length;
+};
+
+// A block's output stays within about block_output_limit bytes; a block
+// whose rows would need more is read only in part (see consumed).
+constexpr std::size_t block_output_limit = std::size_t{1} << 20;
+
+struct BlockResult {
+    std::unique_ptr<char[]> rows;
+    std::size_t rows_length = 0;
+    std::vector<char> reasons;  // the messages' texts, after "FILE:LINE: "
+    std::vector<BlockMessage> messages;
+    long lines = 0;                 // lines ended in the part read
+    bool has_content = false;       // a line that is neither blank nor a comment
+    bool header_candidate = false;  // the first such line has no number; messages[0] is about it
+    std::size_t consumed = 0;       // bytes read: all of them, or up to a line end when the output is full
+};
+
+// Reads [data, data + size): whole lines, each ended by LF, except that at
+// the end of a source (at_end) the last may have no line end. strict is the
+// reader for lines the fast path leaves; its state between lines does not
+// matter.
+void read_block(const char* data, std::size_t size, bool at_end, const BlockOptions& options, TableReader& strict,
+                BlockResult& result);
+
+// For a line too long for any block, fed to the strict reader in pieces:
+// its lines are added to result as read_block adds them.
+void take_strict_line(const TableLine& line, const BlockOptions& options, BlockResult& result);
+void clear_block(BlockResult& result);
