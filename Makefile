@@ -45,12 +45,15 @@ test-sanitized:
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The library from many threads at once under ThreadSanitizer: only the
-# library and its thread test are built, so it stays quick on two cores.
+# The library from many threads at once under ThreadSanitizer, and table
+# mode's --jobs against one thread with the program built the same way (a
+# race ends it with status 66): only those are built, so it stays quick on
+# two cores.
 test-thread:
 	$(CONFIGURE) -B $(THREAD_BUILD) -DVELDRAN_SANITIZE_THREAD=ON -DVELDRAN_TESTS=ON >/dev/null
-	cmake --build $(THREAD_BUILD) -j $(JOBS) --target api_thread_tests
+	cmake --build $(THREAD_BUILD) -j $(JOBS) --target api_thread_tests table_jobs_tests veldran
 	TSAN_OPTIONS=halt_on_error=1 $(THREAD_BUILD)/tests/api/api_thread_tests --gtest_brief=1
+	TSAN_OPTIONS="halt_on_error=1 exitcode=66" $(THREAD_BUILD)/tests/table_jobs_tests --gtest_brief=1
 
 # Every build prints the same bytes. The software extended type, built and
 # tested natively: the unit tests, the arithmetic check and the transcripts,

@@ -44,8 +44,8 @@ int veldran_main(int argc, char** argv)
     case Action::run_table:
         // Table mode never sets the terminal up: it reads no keys, and its
         // standard input, when that is a terminal, keeps its own line editing.
-        end_program(
-            run_table(static_cast<int>(options.operands.size()), options.operands.data(), options.reference_dak));
+        end_program(run_table(static_cast<int>(options.operands.size()), options.operands.data(), options.reference_dak,
+                              options.jobs));
     case Action::run_dialogue:
         break;
     }

@@ -43,11 +43,26 @@ const char* choose_reference(Options& options, const char* value)
     return nullptr;
 }
 
+// A whole number of threads, 1 to most_jobs, in plain digits.
+const char* choose_jobs(Options& options, const char* value)
+{
+    int jobs = 0;
+    const char* p = value;
+    while (*p >= '0' && *p <= '9' && jobs <= most_jobs) {
+        jobs = jobs * 10 + (*p - '0');
+        ++p;
+    }
+    if (p == value || *p != '\0' || jobs < 1 || jobs > most_jobs) {
+        return "--jobs takes a whole number from 1 to 64, not";
+    }
+    options.jobs = jobs;
+    return nullptr;
+}
+
 constexpr OptionRule option_rules[] = {
-    {"-h", "--help", false, ask_for_help},
-    {"-V", "--version", false, ask_for_version},
-    {nullptr, "--table", false, ask_for_table},
-    {nullptr, "--reference", true, choose_reference},
+    {"-h", "--help", false, ask_for_help},      {"-V", "--version", false, ask_for_version},
+    {nullptr, "--table", false, ask_for_table}, {nullptr, "--reference", true, choose_reference},
+    {"-j", "--jobs", true, choose_jobs},
 };
 
 // Whether the action chosen so far reads operands (file names, say).
@@ -141,6 +156,9 @@ Options parse_options(int argc, char** argv)
     if (options.reference_dak && options.action != Action::run_table) {
         return refused("only --table takes", "--reference");
     }
+    if (options.jobs != 0 && options.action != Action::run_table) {
+        return refused("only --table takes", "--jobs");
+    }
     if (operand_count > 0 && !takes_operands(options)) {
         return refused("unexpected argument", argv[1]);
     }
@@ -151,7 +169,7 @@ Options parse_options(int argc, char** argv)
 std::string_view help_text()
 {
     return "Usage: veldran [OPTION]...\n"
-           "  or:  veldran --table [--reference dak] [FILE]...\n"
+           "  or:  veldran --table [--reference dak] [--jobs N] [FILE]...\n"
            "The compressibility factor Z of a natural gas from its temperature (deg F),\n"
            "pressure (psia) and specific gravity (air = 1), read from a piecewise fit of\n"
            "the classic Z chart. veldran asks for each case and reports the reduced\n"
@@ -166,6 +184,9 @@ std::string_view help_text()
            "                   gravity a line, and write one CSV row for each\n"
            "  --reference dak  with --table, add Z from the Dranchuk-Abou-Kassem\n"
            "                   equation of state and the fit's difference from it\n"
+           "  -j, --jobs N     with --table, compute rows on N threads (1 to 64; the\n"
+           "                   default is one for each CPU veldran may use); the output\n"
+           "                   is the same for any N\n"
            "  --               end the options\n"
            "\n"
            "Scripted input: one character per key wait, one line per answer. This runs\n"

@@ -23,6 +23,8 @@ struct Options {
     std::span<char*> operands;
     // --reference dak: with --table, Z from the DAK equation beside the fit's.
     bool reference_dak = false;
+    // --jobs N: with --table, the threads that compute rows; 0 for the default.
+    int jobs = 0;
 };
 
 // Reads argv[1] to argv[argc - 1], left to right. --help and --version act at
@@ -30,6 +32,8 @@ struct Options {
 // moves the operands to the front of argv[1...], in their order, so that
 // `operands` can name them without a copy.
 Options parse_options(int argc, char** argv);
+
+constexpr int most_jobs = 64;
 
 // The texts that --help and --version write, each ending with a newline.
 std::string_view help_text();

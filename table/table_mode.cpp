@@ -1,18 +1,22 @@
 #include "table/table_mode.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <poll.h>
 #include <unistd.h>
 #endif
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "console/console.h"
 #include "gas/gas_case.h"
 #include "table/csv_writer.h"
+#include "table/table_jobs.h"
 
 namespace {
 
@@ -119,6 +123,17 @@ void read_standard_input_as_bytes()
 #endif
 }
 
+// One read, EINTR retried: the byte count, 0 at the end, -1 with errno.
+long read_some(int source, char* buffer, std::size_t size)
+{
+    for (;;) {
+        const auto length = ::read(source, buffer, static_cast<unsigned>(size));
+        if (length >= 0 || errno != EINTR) {
+            return static_cast<long>(length);
+        }
+    }
+}
+
 // Plain reads, which hand on whatever has come: a line from a terminal at
 // once, where the C library's fread would wait to fill its whole request.
 void read_source(TableRun& run, int source, const char* source_name)
@@ -128,10 +143,7 @@ void read_source(TableRun& run, int source, const char* source_name)
     const bool at_terminal = ::isatty(source) == 1;
     table_begin_source(run);
     for (;;) {
-        const auto length = ::read(source, buffer, sizeof buffer);
-        if (length < 0 && errno == EINTR) {
-            continue;
-        }
+        const long length = read_some(source, reinterpret_cast<char*>(buffer), sizeof buffer);
         if (length < 0) {
             report_unreadable(run, source_name, errno);
             break;
@@ -145,6 +157,130 @@ void read_source(TableRun& run, int source, const char* source_name)
         }
     }
     table_end_source(run, source_name);
+}
+
+// ---- Several threads -------------------------------------------------------
+
+struct ParallelSource {
+    TableRun& run;
+    const char* name;
+};
+
+void give_out_slot(void* context, const JobSlot& slot)
+{
+    auto& source = *static_cast<ParallelSource*>(context);
+    give_out_block(source.run, source.name, slot.result);
+    if (slot.result.consumed < slot.size) {
+        // The block's output outgrew its share; the rest is read here.
+        take_whole_lines(source.run, source.name, slot.data.get() + slot.result.consumed,
+                         slot.size - slot.result.consumed, slot.at_end);
+    }
+}
+
+// True when a read of source now would have to wait: then everything read
+// so far is written out first, as on one thread.
+bool read_would_wait(int source, bool regular_file)
+{
+#ifdef _WIN32
+    (void)source;
+    return !regular_file;
+#else
+    if (regular_file) {
+        return false;
+    }
+    pollfd ready{source, POLLIN, 0};
+    return ::poll(&ready, 1, 0) == 0;
+#endif
+}
+
+// The source in blocks of whole lines, each computed by one of the workers
+// and given out in order. A line longer than a block is read on this thread
+// as on one, once every block before it is out.
+void read_source_in_blocks(TableRun& run, int source, const char* source_name, int workers)
+{
+    struct stat status {};
+    const bool regular_file = ::fstat(source, &status) == 0 && S_ISREG(status.st_mode);
+    ParallelSource context{run, source_name};
+    TableJobs jobs(workers, run.options, give_out_slot, &context);
+    table_begin_source(run);
+    const auto carry = std::make_unique<char[]>(job_block_capacity);
+    std::size_t carried = 0;
+    bool at_end = false;
+    while (!at_end) {
+        JobSlot& slot = jobs.free_slot();
+        std::memcpy(slot.data.get(), carry.get(), carried);
+        std::size_t filled = carried;
+        carried = 0;
+        // Fill the block as far as the input goes without waiting.
+        while (filled < job_block_capacity) {
+            if (read_would_wait(source, regular_file)) {
+                jobs.give_out_all();
+                console_flush();
+            }
+            const long length = read_some(source, slot.data.get() + filled, job_block_capacity - filled);
+            if (length <= 0) {
+                if (length < 0) {
+                    jobs.give_out_all();
+                    report_unreadable(run, source_name, errno);
+                }
+                at_end = true;
+                break;
+            }
+            filled += static_cast<std::size_t>(length);
+            if (!regular_file) {
+                break;
+            }
+        }
+        std::size_t whole = filled;
+        while (!at_end && whole > 0 && slot.data[whole - 1] != '\n') {
+            --whole;
+        }
+        if (!at_end && whole == 0 && filled == job_block_capacity) {
+            // No line end in a whole block: this thread takes the long line.
+            jobs.give_out_all();
+            table_take_bytes(run, source_name, reinterpret_cast<const unsigned char*>(slot.data.get()), filled);
+            while (run.long_line && !at_end) {
+                const long length = read_some(source, slot.data.get(), job_block_capacity);
+                if (length < 0) {
+                    report_unreadable(run, source_name, errno);
+                }
+                at_end = length <= 0;
+                if (!at_end) {
+                    table_take_bytes(run, source_name, reinterpret_cast<const unsigned char*>(slot.data.get()),
+                                     static_cast<std::size_t>(length));
+                }
+            }
+            // What follows the long line goes on in blocks; at the end the
+            // source's end takes it.
+            if (!at_end) {
+                std::memcpy(carry.get(), run.pending, run.pending_length);
+                carried = run.pending_length;
+                run.pending_length = 0;
+            }
+            continue;
+        }
+        carried = filled - whole;
+        std::memcpy(carry.get(), slot.data.get() + whole, carried);
+        slot.size = at_end ? filled : whole;
+        slot.at_end = at_end;
+        if (slot.size > 0) {
+            jobs.submit();
+        }
+        jobs.give_out_finished();
+    }
+    jobs.give_out_all();
+    table_end_source(run, source_name);
+}
+
+// At a terminal, one thread: each row is written as its line is typed.
+void read_source_with(TableRun& run, int source, const char* source_name, int jobs)
+{
+    const int workers = jobs > 0 ? jobs : usable_cpu_count();
+    if (workers == 1 || ::isatty(source) == 1) {
+        read_source(run, source, source_name);
+    } else {
+        read_source_in_blocks(run, source, source_name, workers);
+    }
 }
 
 }  // namespace
@@ -234,7 +370,7 @@ void table_end_source(TableRun& run, const char* source_name)
     }
 }
 
-int run_table(int source_count, const char* const* sources, bool reference_dak)
+int run_table(int source_count, const char* const* sources, bool reference_dak, int jobs)
 {
     static TableRun run;
     table_start(run, reference_dak, write_to_standard_error);
@@ -247,7 +383,7 @@ int run_table(int source_count, const char* const* sources, bool reference_dak)
         const char* name = sources[i];
         if (std::strcmp(name, "-") == 0) {
             read_standard_input_as_bytes();
-            read_source(run, 0, name);
+            read_source_with(run, 0, name, jobs);
             continue;
         }
         const int source = ::open(name, open_flags);
@@ -255,7 +391,7 @@ int run_table(int source_count, const char* const* sources, bool reference_dak)
             report_unreadable(run, name, errno);
             continue;
         }
-        read_source(run, source, name);
+        read_source_with(run, source, name, jobs);
         ::close(source);
     }
     console_flush();

@@ -40,4 +40,6 @@ void table_end_source(TableRun& run, const char* source_name);
 // Reads each named source in turn ("-" is standard input, as is no name at
 // all) and writes the table to the console output. Returns the exit status:
 // 1 when a row was rejected or a source could not be read, otherwise 0.
-int run_table(int source_count, const char* const* sources, bool reference_dak);
+// jobs is the number of threads that compute rows, 0 for one per usable
+// CPU; the output is the same for any number.
+int run_table(int source_count, const char* const* sources, bool reference_dak, int jobs);

@@ -102,6 +102,15 @@ TEST(ParseOptions, RefusalsNameTheReasonAndTheArgument)
         {{"--table", "--reference", "DAK"}, "--reference takes only dak, not", "DAK"},
         {{"--table", "--reference="}, "--reference takes only dak, not", ""},
         {{"--table", "--reference"}, "a value is needed after", "--reference"},
+        {{"--jobs", "2"}, "only --table takes", "--jobs"},
+        {{"--table", "--jobs", "0"}, "--jobs takes a whole number from 1 to 64, not", "0"},
+        {{"--table", "--jobs=65"}, "--jobs takes a whole number from 1 to 64, not", "65"},
+        {{"--table", "-j", "2x"}, "--jobs takes a whole number from 1 to 64, not", "2x"},
+        {{"--table", "-j", "-1"}, "--jobs takes a whole number from 1 to 64, not", "-1"},
+        {{"--table", "--jobs", "99999999999999999999"},
+         "--jobs takes a whole number from 1 to 64, not",
+         "99999999999999999999"},
+        {{"--table", "--jobs"}, "a value is needed after", "--jobs"},
         {{"--table=yes"}, "no value is allowed in", "--table=yes"},
     };
     for (const RefusalCase& c : cases) {
@@ -135,13 +144,20 @@ TEST(ParseOptions, TableTakesItsFilesInOrderAndTheReference)
     EXPECT_STREQ(options.operands[2], "--b.csv");
     CommandLine plain({"--table"});
     EXPECT_FALSE(plain.parse().reference_dak);
+    EXPECT_EQ(plain.parse().jobs, 0);  // one thread per usable CPU
+    const std::pair<std::vector<std::string>, int> jobs_cases[] = {
+        {{"--table", "--jobs", "1"}, 1}, {{"-j", "64", "--table"}, 64}, {{"--table", "--jobs=007"}, 7}};
+    for (const auto& [arguments, jobs] : jobs_cases) {
+        CommandLine with_jobs(arguments);
+        EXPECT_EQ(with_jobs.parse().jobs, jobs) << arguments[1];
+    }
 }
 
 TEST(OptionTexts, HelpNamesEveryOptionAndTheManual)
 {
     const std::string help(help_text());
-    for (const char* needed : {"Usage: veldran", "-h, --help", "-V, --version", "--table", "--reference dak", "--  ",
-                               "| veldran", "man veldran"}) {
+    for (const char* needed : {"Usage: veldran", "-h, --help", "-V, --version", "--table", "--reference dak",
+                               "--jobs N", "--  ", "| veldran", "man veldran"}) {
         EXPECT_NE(help.find(needed), std::string::npos) << needed;
     }
     EXPECT_EQ(help.back(), '\n');

@@ -340,7 +340,7 @@ std::vector<TableRow> table_rows()
     return rows;
 }
 
-std::vector<std::string> table_command()
+std::vector<std::string> table_command(bool one_job)
 {
     std::vector<std::string> words;
     if (const char* tool = std::getenv("VELDRAN_RUN_COMMAND"); tool != nullptr && *tool != '\0') {
@@ -352,20 +352,24 @@ std::vector<std::string> table_command()
         words.push_back(binary);
     }
     words.emplace_back("--table");
+    if (one_job) {
+        words.emplace_back("--jobs=1");
+    }
     return words;
 }
 
-TEST(HostileInput, EveryTableRowGivesItsRowsAndMessages)
+// The rows at --jobs 1 (peak RSS under 4 MiB) or at the default of one
+// thread per CPU (under 64 MiB).
+void check_table_rows(bool one_job, bool under_tool)
 {
-    constexpr long rss_limit_kib = 4 * 1024;
-    const bool under_tool = std::getenv("VELDRAN_RUN_COMMAND") != nullptr;
+    const long rss_limit_kib = (one_job ? 4 : 64) * 1024;
     for (const TableRow& row : table_rows()) {
         if (row.large && under_tool) {
             continue;
         }
-        SCOPED_TRACE(row.name);
+        SCOPED_TRACE(row.name + (one_job ? ", --jobs 1" : ", every CPU"));
         const bool measure = row.large && measuring_program_memory();
-        std::vector<std::string> command = table_command();
+        std::vector<std::string> command = table_command(one_job);
         if (measure) {
             command.insert(command.begin(), {peak_rss, rss_file});
         }
@@ -382,8 +386,18 @@ TEST(HostileInput, EveryTableRowGivesItsRowsAndMessages)
             const long peak_kib = read_peak_rss_kib();
             EXPECT_GT(peak_kib, 0);
             EXPECT_LT(peak_kib, rss_limit_kib);
-            std::printf("%s: peak RSS %ld KiB\n", row.name.c_str(), peak_kib);
+            std::printf("%s, %s: peak RSS %ld KiB\n", row.name.c_str(), one_job ? "one thread" : "every CPU", peak_kib);
         }
+    }
+}
+
+// On one thread and on one for each CPU: the same rows and messages, and
+// memory within its bound for each (a few blocks per thread with many).
+TEST(HostileInput, EveryTableRowGivesItsRowsAndMessages)
+{
+    const bool under_tool = std::getenv("VELDRAN_RUN_COMMAND") != nullptr;
+    for (const bool one_job : {true, false}) {
+        check_table_rows(one_job, under_tool);
     }
 }
 
