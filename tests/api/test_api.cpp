@@ -7,12 +7,27 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <set>
 #include <string>
 
 namespace {
+
+// Programs built against libveldran.so.1 were compiled with this layout and
+// these values; changing one breaks them without a new soname.
+static_assert(sizeof(veldran_figures) == 5 * sizeof(double));
+static_assert(offsetof(veldran_figures, reduced_pressure) == 0 &&
+              offsetof(veldran_figures, reduced_temperature) == sizeof(double) &&
+              offsetof(veldran_figures, z_factor) == 2 * sizeof(double) &&
+              offsetof(veldran_figures, supercompressibility) == 3 * sizeof(double) &&
+              offsetof(veldran_figures, p_over_z) == 4 * sizeof(double));
+static_assert(VELDRAN_OK == 0 && VELDRAN_NO_RULE == 1 && VELDRAN_NOT_A_NUMBER == 2 && VELDRAN_INFINITE == 3 &&
+              VELDRAN_BEYOND_SINGLE == 4 && VELDRAN_REDUCED_BEYOND_SINGLE == 5 && VELDRAN_NULL_POINTER == 6 &&
+              VELDRAN_BUFFER_TOO_SMALL == 7 && VELDRAN_BAD_DECIMALS == 8 && VELDRAN_DAK_TR_OUTSIDE == 9 &&
+              VELDRAN_DAK_PR_OUTSIDE == 10 && VELDRAN_DAK_TR_AND_PR_OUTSIDE == 11);
+static_assert(sizeof(veldran_status) == sizeof(int), "the status travels as an int");
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan_value = std::numeric_limits<double>::quiet_NaN();

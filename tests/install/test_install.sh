@@ -109,7 +109,9 @@ DESTDIR=$destdir "$cmake" -D BUILD="$build_dir" -D PREFIX=/usr/local -P "$source
   fail "the uninstall failed"
 left=$(find "$destdir" -type f)
 [ -z "$left" ] || fail "the uninstall left $left"
-[ ! -e "$destdir/usr/local/share/doc/veldran" ] || fail "the uninstall left the documentation folder"
+for folder in share/doc/veldran include/veldran "$libdir/cmake/veldran"; do
+  [ ! -e "$destdir/usr/local/$folder" ] || fail "the uninstall left the folder $folder"
+done
 
 # -- The Debian packages: their fields, their files, lintian, and what they
 # hold at work.
