@@ -132,9 +132,9 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libveldran${PROJECT_VERSION_MAJOR} (= ${PROJECT_VERSION})")
 # CPack has the library's package call ldconfig from postinst and postrm;
-# Debian runs it from a dpkg trigger instead. The script swaps the one for
-# the other once CPack has made the packages.
-set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/deb/ldconfig_trigger.cmake)
+# Debian runs it from a dpkg trigger instead, and wants a symbols file. The
+# script makes both changes once CPack has made the packages.
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/deb/library_control.cmake)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

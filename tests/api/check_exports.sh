@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
 # The shared library exports exactly the functions its header declares, each
-# under the library's symbol version, and nothing else.
-# Usage: check_exports.sh NM LIBRARY HEADER
+# under one of the library's symbol versions (VELDRAN_1, ...), and nothing
+# else; and the Debian package's symbols file lists the same, so that no new
+# function goes without the version that first had it.
+# Usage: check_exports.sh NM LIBRARY HEADER SYMBOLS_FILE
 set -u
-nm=$1 library=$2 header=$3
+nm=$1 library=$2 header=$3 symbols_file=$4
+fail() {
+  echo "$1" >&2
+  echo "$2" >&2
+  echo "$3" >&2
+  echo "$4" >&2
+  exit 1
+}
 declared=$(grep -oE '\bveldran_[a-z_]+\(' "$header" | tr -d '(' | sort -u)
 exported=$("$nm" -D --defined-only "$library" | awk '{ print $3 }' | sort -u)
-expected=$( (for name in $declared; do echo "$name@@VELDRAN_1"; done; echo VELDRAN_1) | sort -u)
-if [ "$exported" != "$expected" ]; then
-  echo "nm -D $library exports:" >&2
-  echo "$exported" >&2
-  echo "the header declares:" >&2
-  echo "$expected" >&2
-  exit 1
-fi
-[ "$(wc -l <<<"$declared")" -ge 5 ] || { echo "the header declares too few functions: $declared" >&2; exit 1; }
+# A version node is a symbol of its own (VELDRAN_1); every function carries one.
+functions=$(grep -v '^VELDRAN_[0-9.]*$' <<<"$exported")
+names=$(sed 's/@@VELDRAN_[0-9.]*$//' <<<"$functions" | sort -u)
+[ "$names" = "$declared" ] || fail "nm -D $library exports:" "$exported" "the header declares:" "$declared"
+unversioned=$(grep -v '@@VELDRAN_[0-9.]*$' <<<"$functions")
+[ -z "$unversioned" ] || fail "these exports have no VELDRAN_ version:" "$unversioned" "" ""
+listed=$(sed -n 's/^ \([^ ]*\)@\([^ ]*\) .*/\1@@\2/p' "$symbols_file" | sed 's/^\(VELDRAN_[0-9.]*\)@@\1$/\1/' | sort -u)
+[ "$listed" = "$exported" ] || fail "$symbols_file lists:" "$listed" "where the library exports:" "$exported"
+[ "$(wc -l <<<"$declared")" -ge 5 ] || fail "the header declares too few functions:" "$declared" "" ""
 echo "$library exports only:" $exported

@@ -146,6 +146,7 @@ for deb in "$scratch"/package/*.deb; do
     grep -q "libstdc++6" <<<"$(field Depends)" || fail "libveldran1 depends on $(field Depends), not the C++ library"
     [ "$(grep -c "^./usr/$libdir/libveldran" <<<"$contents")" -eq 2 ] || fail "libveldran1 holds $contents"
     grep -q ' triggers ' <<<"$control" || fail "libveldran1 has no ldconfig trigger"
+    grep -q ' symbols ' <<<"$control" || fail "libveldran1 has no symbols file"
     grep -qE ' (postinst|postrm) ' <<<"$control" && fail "libveldran1 has maintainer scripts"
     ;;
   libveldran-dev)
