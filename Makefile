@@ -11,17 +11,19 @@ LINT_BUILD ?= build-lint
 RELEASE_BUILD ?= build-release
 PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+# Debian's own interpreter, for which the Python module is built and tested.
+PYTHON     ?= /usr/bin/python3
 # Warnings are errors in the tests and CI (and in every build they make),
 # not in a user's own build.
 WERROR     ?= OFF
-test test-plain test-sanitized test-thread test-fuzz test-software test-aarch64 test-windows test-web lint check-large: WERROR = ON
+test test-plain test-python test-sanitized test-thread test-fuzz test-software test-aarch64 test-windows test-web lint check-large: WERROR = ON
 CONFIGURE   = cmake -S . -DVELDRAN_WERROR=$(WERROR)
 
 .PHONY: test-software test-aarch64
 .PHONY: windows test-windows
 .PHONY: web test-web
 .PHONY: install uninstall deb release
-.PHONY: run build test test-plain test-sanitized test-thread test-fuzz lint fuzz packages bench check-large accuracy clean
+.PHONY: run build test test-plain test-python test-sanitized test-thread test-fuzz lint fuzz packages bench check-large accuracy clean
 
 run: build
 	@$(PROGRAM_BUILD)/veldran
@@ -33,10 +35,12 @@ build:
 packages:
 	@bash scripts/install-packages.sh test
 
-test: packages lint test-plain test-sanitized test-thread test-fuzz test-software test-aarch64 test-windows test-web
+test: packages lint test-plain test-python test-sanitized test-thread test-fuzz test-software test-aarch64 test-windows test-web
 
+# The tests' build has the Python module too, so that the install and
+# package tests cover python3-veldran.
 test-plain:
-	$(CONFIGURE) -B $(BUILD) -DVELDRAN_TESTS=ON
+	$(CONFIGURE) -B $(BUILD) -DVELDRAN_TESTS=ON -DVELDRAN_PYTHON=ON -DVELDRAN_PYTHON_EXECUTABLE=$(PYTHON)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -44,6 +48,15 @@ test-sanitized:
 	$(CONFIGURE) -B $(ASAN_BUILD) -DVELDRAN_SANITIZE=ON -DVELDRAN_TESTS=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Python module with pytest, under Debian's /usr/bin/python3 (the first
+# python3 on PATH may be another interpreter, without Debian's numpy):
+# against the program of the same build, the wheel in a fresh venv, and a
+# Dask cluster of four worker processes on this machine.
+test-python:
+	$(CONFIGURE) -B $(BUILD) -DVELDRAN_TESTS=ON -DVELDRAN_PYTHON=ON -DVELDRAN_PYTHON_EXECUTABLE=$(PYTHON) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target veldran veldran_python
+	VELDRAN_BUILD=$(BUILD) JOBS=$(JOBS) PYTHONDONTWRITEBYTECODE=1 $(PYTHON) -m pytest -p no:cacheprovider python/tests
 
 # The library from many threads at once under ThreadSanitizer, and table
 # mode's --jobs against one thread with the program built the same way (a
@@ -148,8 +161,9 @@ test-web: web
 # clang-tidy over the product's sources, with the checked-in .clang-tidy, and
 # the whole tree kept in the checked-in .clang-format.
 lint:
-	$(CONFIGURE) -B $(LINT_BUILD) -DVELDRAN_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-	clang-tidy -p $(LINT_BUILD) --quiet $$(git ls-files 'gas/*.cpp' 'console/*.cpp' 'console/platform/*.cpp' 'dialogue/*.cpp' 'table/*.cpp' 'cli/*.cpp' ':!$(WINDOWS_CONSOLE)' $(addprefix :!,$(WEB_SOURCES)))
+	$(CONFIGURE) -B $(LINT_BUILD) -DVELDRAN_TESTS=OFF -DVELDRAN_PYTHON=ON -DVELDRAN_PYTHON_EXECUTABLE=$(PYTHON) \
+	  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+	clang-tidy -p $(LINT_BUILD) --quiet $$(git ls-files 'gas/*.cpp' 'console/*.cpp' 'console/platform/*.cpp' 'dialogue/*.cpp' 'table/*.cpp' 'cli/*.cpp' 'python/src/*.cpp' ':!$(WINDOWS_CONSOLE)' $(addprefix :!,$(WEB_SOURCES)))
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 # libFuzzer needs clang: both fuzz targets in a clang build of their own, at
@@ -187,11 +201,14 @@ bench:
 	VELDRAN_SOFTWARE_BUILD=$(BENCH_BUILD)-software VELDRAN_WEB_PAGE=$(WEB_BUILD)/veldran.html bash bench/run.sh $(BENCH_BUILD)
 
 # Installing and packaging: thin wrappers over the CMake install rules and
-# CPack (cmake/packaging.cmake), from a Release build of the program and the
-# library alone.
+# CPack (cmake/packaging.cmake), from a Release build of the program, the
+# library and the Python module, which is built for Debian's /usr/bin/python3
+# and installs where it looks for PREFIX's modules.
 # DESTDIR, when set, is honoured by all three.
 release:
-	$(CONFIGURE) -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELDRAN_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@bash scripts/install-packages.sh python
+	$(CONFIGURE) -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELDRAN_TESTS=OFF -DVELDRAN_PYTHON=ON \
+	  -DVELDRAN_PYTHON_EXECUTABLE=$(PYTHON) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
 
 install: release

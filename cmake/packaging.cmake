@@ -1,6 +1,8 @@
 # Install rules, and the Debian packages built from them with CPack: the
-# program (veldran), the shared library (libveldran1) and what a program
-# that uses the library builds with (libveldran-dev), one component each.
+# program (veldran), the shared library (libveldran1), what a program that
+# uses the library builds with (libveldran-dev), and with VELDRAN_PYTHON the
+# Python module (python3-veldran), one component each. The Python module's
+# own install rules are in python/CMakeLists.txt.
 # `make install`, `make uninstall` and `make deb` are thin wrappers over these.
 #
 # The library goes into Debian's multiarch folder wherever the compiler names
@@ -58,7 +60,11 @@ configure_file(cmake/deb/changelog.in ${deb_files}/changelog @ONLY)
 configure_file(cmake/deb/lintian-overrides ${deb_files}/lintian/overrides/veldran COPYONLY)
 # In the Debian layout every package has its copyright and gzipped changelog
 # in its own documentation folder.
-foreach(package_component veldran:program libveldran1:library libveldran-dev:development)
+set(veldran_packages veldran:program libveldran1:library libveldran-dev:development)
+if(VELDRAN_PYTHON)
+  list(APPEND veldran_packages python3-veldran:python)
+endif()
+foreach(package_component IN LISTS veldran_packages)
   string(REPLACE ":" ";" package_component ${package_component})
   list(GET package_component 0 package)
   list(GET package_component 1 component)
@@ -94,10 +100,14 @@ install(CODE "
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL program library development)
+if(VELDRAN_PYTHON)
+  list(APPEND CPACK_COMPONENTS_ALL python)
+endif()
 set(CPACK_PACKAGE_NAME veldran)
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME veldran)
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME libveldran${PROJECT_VERSION_MAJOR})
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libveldran-dev)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-veldran)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "The veldran project <veldran@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "gas compressibility factor from a fit of the Z chart")
@@ -121,9 +131,17 @@ set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "The development files of libveldran, w
 for one gas case with the same digits as the veldran program: what a C or
 C++ program needs to build with it, the header veldran/veldran.h, the
 static library, and the pkg-config and CMake package files.")
+set(CPACK_DEBIAN_PYTHON_DESCRIPTION "The Python module veldran, for Debian's python3. It computes veldran's
+figures on numpy arrays at the speed of C, broadcast as numpy does, with the
+same digits as the veldran program: the reduced pressure and temperature, Z
+from a piecewise fit of the classic Z chart, the supercompressibility factor,
+P/Z and the Dranchuk-Abou-Kassem Z as a reference. It gives the program's
+report rows, and its table mode as a pandas DataFrame, on one machine or on
+a Dask cluster.")
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
 # The library's package says which of its versions provide the soname
 # (shlibs) and depends on what the library links, found by dpkg-shlibdeps;
 # the development package depends on exactly its own library.
@@ -131,6 +149,16 @@ set(CPACK_DEBIAN_LIBRARY_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libveldran${PROJECT_VERSION_MAJOR} (= ${PROJECT_VERSION})")
+# The Python module has the library linked in; it depends on the C++ runtime
+# (found by dpkg-shlibdeps), its interpreter, numpy and pandas, and compiles
+# its modules on install and removes the compiled ones on removal, as
+# Debian's Python packages do.
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "${VELDRAN_PYTHON_DEB_DEPENDS}")
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS "python3-dask, python3-distributed")
+set(CPACK_DEBIAN_PYTHON_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_SOURCE_DIR}/cmake/deb/python3-veldran/postinst
+                                              ${CMAKE_CURRENT_SOURCE_DIR}/cmake/deb/python3-veldran/prerm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # CPack has the library's package call ldconfig from postinst and postrm;
 # Debian runs it from a dpkg trigger instead, and wants a symbols file. The
 # script makes both changes once CPack has made the packages.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building or testing needs, if any are
-# missing. Usage: install-packages.sh build|test|bench|accuracy|windows|web
+# missing. Usage: install-packages.sh build|test|bench|accuracy|windows|web|python
 set -u
 # Boost.Multiprecision (headers only): the slow path of the correctly rounded
 # pow, and the extended type wherever long double is not the 64-bit type.
@@ -24,6 +24,13 @@ test_packages+=("${web_packages[@]}")
 bench_packages=(libbenchmark-dev strace hyperfine time python3)
 # make accuracy: the script that drives table mode, and the plot.
 accuracy_packages=(python3 gnuplot-nox)
+# The Python module, always for Debian's /usr/bin/python3: its headers,
+# numpy and pandas, Dask for tables beyond one machine, pytest and hypothesis
+# for its tests, and build, setuptools and venv for the wheel.
+python_packages=(python3-dev python3-numpy python3-pandas python3-dask python3-distributed
+                 python3-pytest python3-hypothesis python3-build python3-setuptools python3-wheel python3-venv python3-pip)
+test_packages+=("${python_packages[@]}")
+bench_packages+=("${python_packages[@]}")
 
 case "${1:-test}" in
   build) wanted=("${build_packages[@]}") ;;
@@ -32,7 +39,8 @@ case "${1:-test}" in
   accuracy) wanted=("${build_packages[@]}" "${accuracy_packages[@]}") ;;
   windows) wanted=("${build_packages[@]}" "${windows_packages[@]}") ;;
   web) wanted=("${build_packages[@]}" "${web_packages[@]}") ;;
-  *) echo "usage: $0 build|test|bench|accuracy|windows|web" >&2; exit 2 ;;
+  python) wanted=("${build_packages[@]}" "${python_packages[@]}") ;;
+  *) echo "usage: $0 build|test|bench|accuracy|windows|web|python" >&2; exit 2 ;;
 esac
 
 missing=()

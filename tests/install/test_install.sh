@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The manual page, an install into a scratch DESTDIR, and the Debian packages,
 # each checked by running what was installed: the program, and C programs
-# built against the library through pkg-config and through its CMake package.
-# Usage: test_install.sh SOURCE_DIR BUILD_DIR CMAKE CPACK VERSION LIBDIR
+# built against the library through pkg-config and through its CMake package,
+# and, when the build has it, the Python module under its interpreter.
+# Usage: test_install.sh SOURCE_DIR BUILD_DIR CMAKE CPACK VERSION LIBDIR [PYTHON PYTHON_DIR]
+# PYTHON_DIR is where, under the prefix, make install puts the Python package.
 set -u
-source_dir=$1 build_dir=$2 cmake=$3 cpack=$4 version=$5 libdir=$6
+source_dir=$1 build_dir=$2 cmake=$3 cpack=$4 version=$5 libdir=$6 python=${7:-} python_dir=${8:-}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0
@@ -24,11 +26,14 @@ check_runs_a_case() {
   [ "$("$binary" --version | head -n 1)" = "veldran $version" ] || fail "$binary --version is not $version"
 }
 
-# The worked case's five figures as the dialogue reports them, as
-# "name = digits" lines.
+# The five figures of a report's rows, as "name = digits" lines.
+report_figures() {
+  tr -d '\r' | sed -n 's/^ *\(Reduced pressure\|Reduced temperature\|Z factor\|Supercomp\.\|P\/Z\) *= *\(.*\)$/\1 = \2/p'
+}
+
+# The worked case's five figures as the dialogue reports them.
 dialogue_figures() {
-  printf '\n\n100\n1000\n0.65\n\n0\n' | "$1" | tr -d '\r' |
-    sed -n 's/^ *\(Reduced pressure\|Reduced temperature\|Z factor\|Supercomp\.\|P\/Z\) *= *\(.*\)$/\1 = \2/p'
+  printf '\n\n100\n1000\n0.65\n\n0\n' | "$1" | report_figures
 }
 
 # A C99 program built against the library under ROOT (an install, or
@@ -52,6 +57,21 @@ check_cmake_package_build() {
     "$cmake" --build "$build" >>"$scratch/consumer.log" 2>&1 ||
     { fail "the CMake project does not build with find_package(veldran): $(tail -n 20 "$scratch/consumer.log")"; return; }
   check_library_program "$build/worked_case" "$root$prefix/$libdir" "find_package under $root"
+}
+
+# The Python module under SITE (a folder of ROOT) as that interpreter finds
+# SITE's packages: its version, and the dialogue's figures from its report.
+check_python_module() {
+  local root=$1 site=$2 how=$3 output
+  "$python" -c "import sys; sys.exit('$site' not in sys.path)" || fail "$how: $python does not look in $site"
+  output=$(cd "$scratch" && PYTHONPATH="$root$site" PYTHONDONTWRITEBYTECODE=1 "$python" -c "
+import veldran
+assert veldran.__file__.startswith('$root$site/'), veldran.__file__
+print('veldran', veldran.__version__)
+print(veldran.report(100, 1000, 0.65), end='')") || { fail "$how: the module does not import: $output"; return; }
+  [ "$(head -n 1 <<<"$output")" = "veldran $version" ] || fail "$how: the module's version is $(head -n 1 <<<"$output")"
+  [ "$(tail -n +2 <<<"$output" | report_figures)" = "$expected_figures" ] ||
+    fail "$how: the module reported $(tail -n +2 <<<"$output") where the dialogue reports $expected_figures"
 }
 
 check_library_program() {
@@ -105,6 +125,10 @@ grep -qx 'prefix=/usr/local' "$destdir/usr/local/$libdir/pkgconfig/veldran.pc" |
 [ -x "$destdir/usr/local/bin/veldran" ] && check_runs_a_case "$destdir/usr/local/bin/veldran"
 check_pkg_config_build "$destdir" /usr/local
 check_cmake_package_build "$destdir" /usr/local
+if [ -n "$python" ]; then
+  ls "$destdir/usr/local/$python_dir"/veldran/_core.*.so >/dev/null 2>&1 || fail "the install has no Python module"
+  check_python_module "$destdir" "/usr/local/$python_dir" "make install's Python module"
+fi
 DESTDIR=$destdir "$cmake" -D BUILD="$build_dir" -D PREFIX=/usr/local -P "$source_dir/cmake/uninstall.cmake" >/dev/null ||
   fail "the uninstall failed"
 left=$(find "$destdir" -type f)
@@ -117,8 +141,9 @@ done
 # hold at work.
 "$cpack" --config "$build_dir/CPackConfig.cmake" -G DEB -B "$scratch/package" >/dev/null || fail "cpack failed"
 debs=$(cd "$scratch/package" && ls -- *.deb 2>/dev/null | sort | tr '\n' ' ')
-wanted="libveldran-dev_${version}_$(dpkg --print-architecture).deb libveldran1_${version}_$(dpkg --print-architecture).deb \
-veldran_${version}_$(dpkg --print-architecture).deb "
+arch=$(dpkg --print-architecture)
+wanted="libveldran-dev_${version}_$arch.deb libveldran1_${version}_$arch.deb ${python:+python3-veldran_${version}_$arch.deb }\
+veldran_${version}_$arch.deb "
 [ "$debs" = "$wanted" ] || fail "cpack made $debs, not $wanted"
 unpacked=$scratch/unpacked
 for deb in "$scratch"/package/*.deb; do
@@ -158,6 +183,20 @@ for deb in "$scratch"/package/*.deb; do
     done
     grep -q 'libveldran\.so\.1' <<<"$contents" && fail "libveldran-dev holds the shared library itself"
     ;;
+  python3-veldran)
+    [ "$(field Section)" = python ] || fail "python3-veldran: Section is $(field Section)"
+    for dependency in 'python3 (>= ' 'python3 (<< ' python3-numpy-abi python3-pandas libstdc++6; do
+      grep -qF "$dependency" <<<"$(field Depends)" || fail "python3-veldran depends on $(field Depends), not $dependency"
+    done
+    for file in __init__.py dask.py _core.pyi py.typed; do
+      grep -qx "./usr/lib/python3/dist-packages/veldran/$file" <<<"$contents" || fail "python3-veldran has no $file"
+    done
+    grep -qE '^\./usr/lib/python3/dist-packages/veldran/_core\.cpython-[^/]*\.so$' <<<"$contents" ||
+      fail "python3-veldran has no extension module"
+    [ "$(grep -c '^\./usr/lib/python3\.' <<<"$contents")" -eq 0 ] || fail "python3-veldran installs outside python3/"
+    grep -qE ' postinst .*#!/bin/sh' <<<"$control" && grep -qE ' prerm .*#!/bin/sh' <<<"$control" ||
+      fail "python3-veldran does not compile and clean its modules"
+    ;;
   *) fail "an unexpected package $package" ;;
   esac
 done
@@ -171,6 +210,7 @@ fi
 grep -qx 'prefix=/usr' "$unpacked/usr/$libdir/pkgconfig/veldran.pc" || fail "the packaged veldran.pc does not name /usr"
 check_pkg_config_build "$unpacked" /usr
 check_cmake_package_build "$unpacked" /usr
+[ -z "$python" ] || check_python_module "$unpacked" /usr/lib/python3/dist-packages "python3-veldran"
 
 [ "$failures" -eq 0 ] && echo "install, package and manual: all checks passed"
 exit $((failures > 0))

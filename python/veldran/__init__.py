@@ -1,0 +1,363 @@
+"""veldran: the gas compressibility factor Z from a fit of the classic Z chart.
+
+From a gas temperature (deg F), pressure (psia) and specific gravity
+(air = 1), veldran derives the pseudo-critical and pseudo-reduced
+conditions, reads Z from a piecewise fit of the Z chart, and gives the
+supercompressibility factor (the square root of 1/Z) and P/Z. Its figures
+are those of the veldran program, to the last digit: every input is stored
+in single precision as the program stores an answer, and every expression
+is worked out in the same extended precision, in the same order.
+
+Functions
+---------
+compute
+    Figures for scalars or whole numpy arrays, broadcast as numpy does.
+report
+    The five report rows of one case, as the program's case page shows them.
+table
+    A pandas DataFrame of table mode's columns and digits, as text.
+
+The submodule ``veldran.dask`` runs ``table`` on a Dask DataFrame, on one
+machine or a cluster.
+
+Examples
+--------
+>>> import veldran
+>>> figures = veldran.compute(100, 1000, 0.65)
+>>> float(figures.z_factor)
+0.8642959594726562
+>>> print(veldran.report(100, 1000, 0.65), end="")
+                     Reduced pressure    = 1.492327
+                     Reduced temperature = 1.496426
+                     Z factor            = 0.864296
+                     Supercomp.          = 1.075644
+                     P/Z                 =  1157
+"""
+
+from __future__ import annotations
+
+import os
+from typing import TYPE_CHECKING, Any, Iterator, Mapping, Sequence, Union
+
+import numpy as np
+
+from . import _core
+
+if TYPE_CHECKING:
+    import pandas
+
+__all__ = ["Figures", "compute", "report", "table", "__version__"]
+
+__version__: str = _core.version()
+
+#: The figure columns of table mode, in its order.
+FIGURE_COLUMNS = ("reduced_pressure", "reduced_temperature", "z_factor", "supercompressibility", "p_over_z")
+#: The columns that ``reference="dak"`` adds.
+DAK_COLUMNS = ("z_dak", "fit_minus_dak_percent")
+#: The input columns, as table mode names them.
+INPUT_COLUMNS = ("temperature_f", "pressure_psia", "gravity")
+
+
+class Figures(dict):
+    """The figures of :func:`compute`, by table mode's column names.
+
+    A dict whose keys are also attributes: ``figures.z_factor`` is
+    ``figures["z_factor"]``. ``pandas.DataFrame(figures)`` makes a frame of
+    them when the inputs were one-dimensional.
+
+    Keys, in order: ``reduced_pressure``, ``reduced_temperature``,
+    ``z_factor``, ``supercompressibility``, ``p_over_z`` and ``has_rule``;
+    then ``z_dak`` and ``fit_minus_dak_percent`` with ``reference="dak"``.
+    """
+
+    def __getattr__(self, name: str) -> Any:
+        try:
+            return self[name]
+        except KeyError:
+            raise AttributeError(name) from None
+
+    def __dir__(self) -> Iterator[str]:
+        return iter(list(super().__dir__()) + list(self.keys()))
+
+    def __repr__(self) -> str:
+        items = ",\n".join(f"    {key}={value!r}" for key, value in self.items())
+        return f"Figures(\n{items},\n)"
+
+
+def _default_threads() -> int:
+    try:
+        return len(os.sched_getaffinity(0))
+    except (AttributeError, OSError):
+        return os.cpu_count() or 1
+
+
+def _threads(threads: int | None) -> int:
+    if threads is None:
+        return _default_threads()
+    if isinstance(threads, bool) or not isinstance(threads, (int, np.integer)):
+        raise TypeError(f"threads must be an integer or None, not {type(threads).__name__}")
+    if threads < 1:
+        raise ValueError(f"threads must be 1 or more, not {threads}")
+    return int(threads)
+
+
+def _reference_dak(reference: str | None) -> bool:
+    if reference is None:
+        return False
+    if reference == "dak":
+        return True
+    raise ValueError(f"reference takes only None or 'dak', not {reference!r}")
+
+
+def _numeric(values: Any) -> Any:
+    """pandas' nullable numbers (Float64, Int64) as floats, with NaN for NA."""
+    dtype = getattr(values, "dtype", None)
+    if dtype is not None and not isinstance(dtype, np.dtype) and hasattr(values, "to_numpy"):
+        kind = getattr(dtype, "kind", "O")
+        if kind in "iuf":
+            return values.to_numpy(dtype="float64", na_value=np.nan)
+    return values
+
+
+def compute(
+    temperature_f: Any,
+    pressure_psia: Any,
+    gravity: Any,
+    *,
+    reference: str | None = None,
+    threads: int | None = None,
+) -> Figures:
+    """The figures of each case, as arrays.
+
+    Parameters
+    ----------
+    temperature_f : float or array_like
+        Gas temperature, deg F.
+    pressure_psia : float or array_like
+        Gas pressure, psia.
+    gravity : float or array_like
+        Gas specific gravity, air = 1.
+    reference : {None, "dak"}, optional
+        With ``"dak"``, also Z from the Dranchuk-Abou-Kassem equation of
+        state at the same reduced conditions, and the fit's difference from
+        it in percent.
+    threads : int, optional
+        How many threads share a large computation. The default is the
+        number of CPUs this process may run on. The figures do not depend
+        on it.
+
+    Returns
+    -------
+    Figures
+        A dict of arrays of the broadcast shape (numpy scalars when every
+        input is a scalar): ``reduced_pressure``, ``reduced_temperature``,
+        ``z_factor``, ``supercompressibility`` and ``p_over_z`` (psia), each
+        the exact value that the report rounds to its printed digits;
+        ``has_rule``, True where the chart fit has a rule for the case; and
+        with ``reference="dak"``, ``z_dak`` and ``fit_minus_dak_percent``.
+
+    Notes
+    -----
+    The inputs broadcast as numpy's do. Each is converted to double, then
+    stored to single precision, as the program stores an answer: 0.65
+    becomes 0.64999998.
+
+    Where no figure can be given it is NaN and ``has_rule`` is False:
+
+    * the reduced pressure is 0.2 or more and the reduced temperature lies
+      outside 1.05 to 3.0, so the chart has no rule (Pr and Tr are given);
+    * an input is NaN, infinite or beyond the single-precision range
+      (about 3.4e38), or a reduced condition is; then every figure is NaN.
+
+    ``z_dak`` is NaN outside DAK's range (Tr 1.0 to 3.0, Pr 0.2 to 30), and
+    ``fit_minus_dak_percent`` wherever either Z is.
+
+    Raises
+    ------
+    TypeError
+        An input is not made of real numbers (strings, booleans, complex
+        numbers, dates, objects).
+    ValueError
+        The shapes do not broadcast together, or ``reference`` or
+        ``threads`` has a value it does not take.
+
+    Examples
+    --------
+    >>> import numpy as np, veldran
+    >>> f = veldran.compute(np.array([100.0, -100.0]), 1000, 0.65)
+    >>> f.z_factor
+    array([0.86429596,        nan])
+    >>> f.has_rule
+    array([ True, False])
+    """
+    dak = _reference_dak(reference)
+    count = _threads(threads)
+    arrays = _core.compute(_numeric(temperature_f), _numeric(pressure_psia), _numeric(gravity), dak, count)
+    names = FIGURE_COLUMNS + (DAK_COLUMNS if dak else ()) + ("has_rule",)
+    figures = dict(zip(names, arrays))
+    order = FIGURE_COLUMNS + ("has_rule",) + (DAK_COLUMNS if dak else ())
+    return Figures((name, figures[name]) for name in order)
+
+
+def report(temperature_f: float, pressure_psia: float, gravity: float) -> str:
+    """The five report rows of one case, as the program's case page shows them.
+
+    Parameters
+    ----------
+    temperature_f, pressure_psia, gravity : float
+        One case: deg F, psia, and the specific gravity (air = 1).
+
+    Returns
+    -------
+    str
+        Five lines, each ended by a newline, byte for byte the rows that
+        the program writes under the answers. Where the chart has no rule,
+        the last three rows say "none".
+
+    Raises
+    ------
+    TypeError
+        An argument is not a real number.
+    ValueError
+        An argument is NaN, infinite or beyond the single-precision range,
+        so there is no case to report. (The program's dialogue takes a
+        temperature of 0 as the end; here it is a case like any other.)
+
+    Examples
+    --------
+    >>> import veldran
+    >>> print(veldran.report(-100, 1000, 0.65), end="")
+                         Reduced pressure    = 1.492327
+                         Reduced temperature = 0.961988
+                         Z factor            = none: Tr is outside 1.05 to 3.0
+                         Supercomp.          = none
+                         P/Z                 = none
+    """
+    values = []
+    for name, value in zip(INPUT_COLUMNS, (temperature_f, pressure_psia, gravity)):
+        if isinstance(value, (bool, np.bool_)) or not isinstance(value, (int, float, np.integer, np.floating)):
+            raise TypeError(f"{name} must be a real number, not {type(value).__name__}")
+        values.append(float(value))
+    text, status = _core.report(*values)
+    if text is None:
+        raise ValueError(f"no report for {values[0]!r}, {values[1]!r}, {values[2]!r}: {_core.status_text(status)}")
+    return text
+
+
+def _table_inputs(frame_or_arrays: Any) -> tuple[Sequence[Any], Any]:
+    """The three input columns, and the index the table keeps."""
+    import pandas
+
+    if isinstance(frame_or_arrays, pandas.DataFrame):
+        frame = frame_or_arrays
+        if all(name in frame.columns for name in INPUT_COLUMNS):
+            return [frame[name] for name in INPUT_COLUMNS], frame.index
+        if frame.shape[1] == 3:
+            return [frame.iloc[:, i] for i in range(3)], frame.index
+        raise ValueError(
+            "a table's frame needs the columns temperature_f, pressure_psia and gravity, or exactly three "
+            f"columns in that order; it has {list(frame.columns)!r}"
+        )
+    if isinstance(frame_or_arrays, Mapping):
+        missing = [name for name in INPUT_COLUMNS if name not in frame_or_arrays]
+        if missing:
+            raise ValueError(f"a table's mapping lacks {', '.join(missing)}")
+        columns = [frame_or_arrays[name] for name in INPUT_COLUMNS]
+    elif isinstance(frame_or_arrays, (str, bytes)) or not isinstance(frame_or_arrays, Sequence):
+        raise TypeError(
+            "table takes a pandas DataFrame, a mapping of the three columns, or a sequence of three arrays, "
+            f"not {type(frame_or_arrays).__name__}"
+        )
+    else:
+        if len(frame_or_arrays) != 3:
+            raise ValueError(f"a table needs three columns, not {len(frame_or_arrays)}")
+        columns = list(frame_or_arrays)
+    index = next((column.index for column in columns if isinstance(column, pandas.Series)), None)
+    return columns, index
+
+
+def table(
+    frame_or_arrays: Union["pandas.DataFrame", Mapping[str, Any], Sequence[Any]],
+    reference: str | None = None,
+    *,
+    threads: int | None = None,
+) -> "pandas.DataFrame":
+    """Table mode's rows, as a pandas DataFrame of text.
+
+    Parameters
+    ----------
+    frame_or_arrays : DataFrame, mapping or sequence of three arrays
+        The cases, one a row: a DataFrame with the columns temperature_f,
+        pressure_psia and gravity (or exactly three columns, taken in that
+        order, as table mode takes a file's fields), a mapping of those
+        three names, or three one-dimensional array-likes.
+    reference : {None, "dak"}, optional
+        With ``"dak"``, the columns ``z_dak`` and ``fit_minus_dak_percent``
+        as ``veldran --table --reference dak`` writes them.
+    threads : int, optional
+        How many threads format the rows. The default is the number of
+        CPUs this process may run on.
+
+    Returns
+    -------
+    pandas.DataFrame
+        Table mode's columns, in its order: the three inputs as they were
+        given (the same values and dtype), then ``reduced_pressure``,
+        ``reduced_temperature``, ``z_factor``, ``supercompressibility``,
+        ``p_over_z`` and ``note`` as str, with the program's digits, and an
+        empty string where it writes an empty field. The index is the
+        input frame's. So ``table(frame).to_csv(index=False,
+        lineterminator="\\r\\n")`` is byte for byte what ``veldran --table``
+        writes for ``frame.to_csv(index=False)``.
+
+    Raises
+    ------
+    TypeError
+        A column is not made of real numbers.
+    ValueError
+        A row holds NaN, an infinity, or a value beyond the single-precision
+        range, which table mode does not take as a case; the message names
+        the first such row. Also columns of unequal lengths, or a
+        ``reference`` it does not take.
+
+    Notes
+    -----
+    Read CSV for this with ``float_precision="round_trip"``: pandas'
+    default reader takes some 17-digit numbers to a neighbouring double.
+
+    Examples
+    --------
+    >>> import pandas as pd, veldran
+    >>> cases = pd.DataFrame({"temperature_f": [100, -100], "pressure_psia": [1000, 1000],
+    ...                       "gravity": [0.65, 0.65]})
+    >>> print(veldran.table(cases).to_csv(index=False), end="")
+    temperature_f,pressure_psia,gravity,reduced_pressure,reduced_temperature,z_factor,supercompressibility,p_over_z,note
+    100,1000,0.65,1.492327,1.496426,0.864296,1.075644,1157,
+    -100,1000,0.65,1.492327,0.961988,,,,Tr is outside 1.05 to 3.0
+    """
+    import pandas
+
+    dak = _reference_dak(reference)
+    count = _threads(threads)
+    columns, index = _table_inputs(frame_or_arrays)
+    values = [_numeric(column) for column in columns]
+    shapes = [np.shape(column) for column in values]
+    if any(len(shape) != 1 for shape in shapes) or len(set(shapes)) > 1:
+        shown = ", ".join(f"{name} {shape}" for name, shape in zip(INPUT_COLUMNS, shapes))
+        raise ValueError(f"a table's three columns must be one-dimensional and of one length, not {shown}")
+    texts, bad_row, status = _core.table_figures(*values, dak, count)
+    if texts is None:
+        label = f" (index {index[bad_row]!r})" if index is not None else ""
+        given = ", ".join(
+            f"{name}={np.asarray(column).reshape(-1)[bad_row]!r}" for name, column in zip(INPUT_COLUMNS, values)
+        )
+        raise ValueError(f"row {bad_row}{label} is not a case table mode takes: {_core.status_text(status)} ({given})")
+    names = FIGURE_COLUMNS + ("note",) if not dak else FIGURE_COLUMNS + DAK_COLUMNS + ("note",)
+    order = FIGURE_COLUMNS + ("note",) + (DAK_COLUMNS if dak else ())
+    by_name = dict(zip(names, texts))
+    data: dict[str, Any] = {}
+    for name, column in zip(INPUT_COLUMNS, columns):
+        data[name] = column.to_numpy(copy=True) if isinstance(column, pandas.Series) else np.array(column)
+    for name in order:
+        data[name] = by_name[name]
+    return pandas.DataFrame(data, index=index, copy=False)

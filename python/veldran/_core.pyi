@@ -1,0 +1,26 @@
+# Types of the extension module veldran._core, which the package wraps; see
+# the veldran package for what each call means.
+from typing import Any, Optional, Tuple
+
+import numpy as np
+import numpy.typing as npt
+
+def compute(
+    temperature_f: npt.ArrayLike,
+    pressure_psia: npt.ArrayLike,
+    gravity: npt.ArrayLike,
+    reference_dak: bool,
+    threads: int,
+    /,
+) -> Tuple[Any, ...]: ...
+def table_figures(
+    temperature_f: npt.ArrayLike,
+    pressure_psia: npt.ArrayLike,
+    gravity: npt.ArrayLike,
+    reference_dak: bool,
+    threads: int,
+    /,
+) -> Tuple[Optional[Tuple[npt.NDArray[np.object_], ...]], int, int]: ...
+def report(temperature_f: float, pressure_psia: float, gravity: float, /) -> Tuple[Optional[str], int]: ...
+def status_text(status: int, /) -> str: ...
+def version() -> str: ...
