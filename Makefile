@@ -156,6 +156,10 @@ test-web: web
 	VELDRAN_RUN_COMMAND="node $(WEB_BUILD)/veldran.js" $(BUILD)/tests/transcript_tests --gtest_brief=1
 	VELDRAN_RUN_COMMAND="node $(WEB_BUILD)/veldran.js" $(BUILD)/tests/table_tests --gtest_brief=1
 	$(BUILD)/tests/fidelity/cross_check --cases $(CROSS_CASES) -- node $(WEB_BUILD)/veldran.js
+	@# No threads in the web build: --jobs gives the same bytes on one.
+	python3 bench/make_table.py 20000 3 > $(WEB_BUILD)/jobs.csv
+	node $(WEB_BUILD)/veldran.js --table --jobs 4 $(WEB_BUILD)/jobs.csv > $(WEB_BUILD)/jobs-web.out
+	$(BUILD)/veldran --table $(WEB_BUILD)/jobs.csv | cmp - $(WEB_BUILD)/jobs-web.out
 	/usr/bin/python3 tests/web/test_page.py $(WEB_BUILD)/veldran.html $(BUILD)/veldran
 
 # clang-tidy over the product's sources, with the checked-in .clang-tidy, and

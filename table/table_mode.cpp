@@ -275,7 +275,14 @@ void read_source_in_blocks(TableRun& run, int source, const char* source_name, i
 // At a terminal, one thread: each row is written as its line is typed.
 void read_source_with(TableRun& run, int source, const char* source_name, int jobs)
 {
+#if defined(__EMSCRIPTEN__)
+    // The browser's build has no threads: any --jobs computes on this one,
+    // which gives the same bytes.
+    const int workers = 1;
+    (void)jobs;
+#else
     const int workers = jobs > 0 ? jobs : usable_cpu_count();
+#endif
     if (workers == 1 || ::isatty(source) == 1) {
         read_source(run, source, source_name);
     } else {
