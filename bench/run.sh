@@ -177,6 +177,6 @@ if [ -n "$web_page" ]; then
   verdict "web page, bytes" "$(web_figure page_bytes)" 1500000
   verdict "web page gzipped, bytes" "$(web_figure page_gzip_bytes)" 600000
   verdict "web page, opening to the logo, s" "$(web_figure open_to_logo_seconds)" 0.5
-  verdict "web table panel over 10^5 rows / native veldran --table" "$(web_figure panel_ratio)" 3.0
+  verdict "web table panel over 10^5 rows / native veldran --table --jobs 1" "$(web_figure panel_ratio)" 3.0
 fi
 [ "$failures" -eq 0 ] || { echo "$failures target(s) not met"; exit 1; }

@@ -34,6 +34,12 @@ EM_JS(void, write_page, (const char* text, int length), {
     Module.veldran_page.write(HEAPU8.slice(text, text + length));
 });
 
+// The page has no standard error: a message goes to the page's own error
+// sink (its console), one line at a time.
+EM_JS(void, write_page_error, (const char* text, int length), {
+    err(UTF8ToString(text, length).trimEnd());
+});
+
 // The host's standard streams, without emscripten's own, which decode and
 // re-encode text. A failure returns -1 with its kind in *failure: 1 a
 // closed pipe, 2 anything else. A descriptor someone left non-blocking is
@@ -129,7 +135,8 @@ int platform_write_output(const char* text, std::size_t length)
 void platform_write_error(const char* text, std::size_t length)
 {
     if (page_is_present() != 0) {
-        return;  // the page has no standard error; its messages are on the screen
+        write_page_error(text, static_cast<int>(length));
+        return;
     }
     write_host(2, text, length);
 }

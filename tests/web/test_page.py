@@ -145,6 +145,16 @@ class DialogueInThePage(unittest.TestCase):
         rows = self.page.wait_for_screen("Enter any key to continue")
         self.assertEqual(rows[10:15], WORKED_REPORT)
 
+    def test_ctrl_c_ends_the_program_and_enter_starts_it_again(self):
+        self.page.wait_for_screen("Enter any key")
+        self.page.control("c")
+        browser.wait_for("the end to be shown", lambda: self.page.driver.find_element(By.ID, "ended").is_displayed())
+        self.assertEqual(self.page.driver.find_element(By.ID, "ended-text").text, "veldran was interrupted (Ctrl-C).")
+        # The interrupted run takes no more keys; Enter starts a new one.
+        self.page.type(Keys.ENTER)
+        browser.wait_for("the new run", lambda: not self.page.driver.find_element(By.ID, "ended").is_displayed())
+        self.page.through_opening_pages()
+
 
 class TablePanel(unittest.TestCase):
     def setUp(self):
