@@ -112,6 +112,68 @@ Options refused(const char* reason, const char* argument)
     return options;
 }
 
+// "-h", "-V" and so on for every ASCII letter, so that a message can name one
+// letter of a bundle as an argument of its own.
+struct ShortNames {
+    char names[128][3];
+};
+
+constexpr ShortNames make_short_names()
+{
+    ShortNames table{};
+    for (int c = 0; c < 128; ++c) {
+        table.names[c][0] = '-';
+        table.names[c][1] = static_cast<char>(c);
+        table.names[c][2] = '\0';
+    }
+    return table;
+}
+
+constexpr ShortNames short_names = make_short_names();
+
+// Several short options in one argument, as "-hV": each letter in turn, and
+// a letter that takes a value takes the rest of the argument, or else the
+// next argument. Returns false when parsing is over: an error, or an option
+// that acts at once.
+bool parse_bundle(Options& options, int argc, char** argv, int& i)
+{
+    const char* bundle = argv[i];
+    for (const char* letter = bundle + 1; *letter != '\0'; ++letter) {
+        const auto code = static_cast<unsigned char>(*letter);
+        const char* name = code < 128 ? short_names.names[code] : bundle;
+        const char* no_value = nullptr;
+        const OptionRule* rule = find_rule(name, no_value);
+        if (rule == nullptr || rule->short_name == nullptr) {
+            options = refused("unknown option", name);
+            return false;
+        }
+        const char* value = nullptr;
+        if (rule->takes_value) {
+            if (letter[1] != '\0') {
+                value = letter + 1;
+            } else if (i + 1 == argc) {
+                options = refused("a value is needed after", name);
+                return false;
+            } else {
+                value = argv[++i];
+            }
+        }
+        if (const char* reason = rule->apply(options, value); reason != nullptr) {
+            options = refused(reason, rule->takes_value ? value : name);
+            return false;
+        }
+        if (acts_at_once(options) || rule->takes_value) {
+            return !acts_at_once(options);
+        }
+    }
+    return true;
+}
+
+bool is_bundle(const char* argument)
+{
+    return argument[0] == '-' && argument[1] != '-' && argument[1] != '\0' && argument[2] != '\0';
+}
+
 }  // namespace
 
 Options parse_options(int argc, char** argv)
@@ -129,6 +191,12 @@ Options parse_options(int argc, char** argv)
         }
         if (std::strcmp(argument, "--") == 0) {
             options_ended = true;
+            continue;
+        }
+        if (is_bundle(argument)) {
+            if (!parse_bundle(options, argc, argv, i)) {
+                return options;
+            }
             continue;
         }
         const char* value = nullptr;

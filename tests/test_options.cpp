@@ -58,6 +58,12 @@ TEST(ParseOptions, EachArgumentListChoosesItsAction)
         {{"cases.csv", "--table"}, Action::run_table},
         {{"--reference", "dak", "--table"}, Action::run_table},
         {{"--table", "--help"}, Action::show_help},
+        // Short options bundle, as in any Unix tool: -hV is -h -V.
+        {{"-hV"}, Action::show_help},
+        {{"-Vh"}, Action::show_version},
+        {{"--table", "-hV"}, Action::show_help},
+        {{"-help"}, Action::show_help},  // -h acts before the letters after it are read
+        {{"-h=1"}, Action::show_help},
     };
     for (const ActionCase& c : cases) {
         CommandLine line(c.arguments);
@@ -80,11 +86,12 @@ TEST(ParseOptions, RefusalsNameTheReasonAndTheArgument)
     const RefusalCase cases[] = {
         {{"--no-such-option"}, "unknown option", "--no-such-option"},
         {{"-x"}, "unknown option", "-x"},
-        {{"-hV"}, "unknown option", "-hV"},      // short options do not bundle
-        {{"--hel"}, "unknown option", "--hel"},  // nor do long ones abbreviate
+        // A bundle names the letter it does not know.
+        {{"-xh"}, "unknown option", "-x"},
+        {{"--hel"}, "unknown option", "--hel"},  // long options do not abbreviate
         {{"--helpful"}, "unknown option", "--helpful"},
-        {{"-help"}, "unknown option", "-help"},
-        {{"-h=1"}, "unknown option", "-h=1"},
+        {{"-e"}, "unknown option", "-e"},
+        {{"-\xc3\xa9"}, "unknown option", "-\xc3\xa9"},  // not a letter veldran has: the whole argument
         {{"---"}, "unknown option", "---"},
         {{"--help=yes"}, "no value is allowed in", "--help=yes"},
         {{"--version="}, "no value is allowed in", "--version="},
