@@ -5,6 +5,7 @@
 
 #include "cli/options.h"
 #include "console/console.h"
+#include "console/message_text.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/opening_screens.h"
 #include "table/table_mode.h"
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr int status_usage = 2;
+constexpr std::size_t argument_limit = 256;
 
 // Help and version go through the console's checked writes like all other
 // output, so a full disk or a closed descriptor gives the same message and
@@ -22,9 +24,13 @@ constexpr int status_usage = 2;
     end_program(0);
 }
 
+// The argument is the user's and may hold anything: it is shown escaped.
 int report_usage_error(const Options& options)
 {
-    std::fprintf(stderr, "veldran: %s '%s'\n%.*s", options.error, options.error_argument,
+    char argument[escaped_capacity(argument_limit)];
+    const std::size_t length =
+        escape_message_text(options.error_argument, argument_limit, MessageCharacters::utf8, argument);
+    std::fprintf(stderr, "veldran: %s '%.*s'\n%.*s", options.error, static_cast<int>(length), argument,
                  static_cast<int>(usage_hint.size()), usage_hint.data());
     return status_usage;
 }

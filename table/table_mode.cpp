@@ -12,19 +12,35 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "console/console.h"
+#include "console/message_text.h"
 #include "gas/gas_case.h"
 #include "table/csv_writer.h"
 #include "table/table_jobs.h"
 
 namespace {
 
-void report_problem(const TableRun& run, const char* source_name, const char* text)
+constexpr std::size_t name_limit = 256;
+
+// A source's name as a message shows it: escaped, so that no name can act
+// on the terminal or pass for a line of its own, and '' when it is empty.
+std::size_t shown_name(const char* source_name, char* out)
 {
-    // A source name longer than any path is cut; the rest is always whole.
-    char message[4096 + 600];
-    const int length = std::snprintf(message, sizeof message, "veldran: %.4030s%.560s\n", source_name, text);
+    if (*source_name == '\0') {
+        return std::string_view("''").copy(out, 2);
+    }
+    return escape_message_text(source_name, name_limit, MessageCharacters::utf8, out);
+}
+
+void report_problem(const TableRun& run, const char* prefix, const char* source_name, const char* text)
+{
+    char name[escaped_capacity(name_limit)];
+    const std::size_t name_length = shown_name(source_name, name);
+    char message[sizeof name + 600];
+    const int length = std::snprintf(message, sizeof message, "veldran: %s%.*s%.560s\n", prefix,
+                                     static_cast<int>(name_length), name, text);
     run.write_message(message, static_cast<std::size_t>(length));
 }
 
@@ -32,7 +48,7 @@ void reject_line(TableRun& run, const char* source_name, long line, const char* 
 {
     char text[table_reason_capacity + 32];
     std::snprintf(text, sizeof text, ":%ld: %.*s", line, static_cast<int>(reason_length), reason);
-    report_problem(run, source_name, text);
+    report_problem(run, "", source_name, text);
     run.failed = true;
 }
 
@@ -102,9 +118,7 @@ void report_unreadable(TableRun& run, const char* source_name, int error)
 {
     char text[512];
     std::snprintf(text, sizeof text, ": %s", std::strerror(error));
-    char name[4096 + 16];
-    std::snprintf(name, sizeof name, "cannot read %.4000s", source_name);
-    report_problem(run, name, text);
+    report_problem(run, "cannot read ", source_name, text);
     run.failed = true;
 }
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "console/message_text.h"
+
 namespace {
 
 using Split = TableReader::Split;
@@ -150,31 +152,17 @@ void settle_blank(TableLine& line)
 }
 
 constexpr std::size_t quote_limit = 40;
-constexpr std::size_t quote_kept = quote_limit - 3;
 
 // The field in double quotes, shortened to 40 of its characters ("..." for
-// the rest). Bytes that a terminal would act on, and any that are not
-// printable ASCII, are shown as \xHH, so a message never moves the cursor.
+// the rest), escaped as every text in a message is, so a message never moves
+// the cursor. Fields are numbers: any byte outside printable ASCII is shown
+// as \xHH.
 std::size_t quote_field(const TableField& field, char* out)
 {
     std::size_t at = 0;
     out[at++] = '"';
     const std::size_t stored = field.length < table_field_capacity ? field.length : table_field_capacity;
-    const std::size_t shown = field.length > quote_limit ? quote_kept : stored;
-    for (std::size_t i = 0; i < shown; ++i) {
-        const auto c = static_cast<unsigned char>(field.text[i]);
-        if (c == '"' || c == '\\') {
-            out[at++] = '\\';
-            out[at++] = static_cast<char>(c);
-        } else if (c >= 0x20 && c < 0x7F) {
-            out[at++] = static_cast<char>(c);
-        } else {
-            at += static_cast<std::size_t>(std::snprintf(out + at, 5, "\\x%02x", c));
-        }
-    }
-    if (field.length > quote_limit) {
-        at += std::string_view("...").copy(out + at, 3);
-    }
+    at += escape_message_text(std::string_view(field.text, stored), quote_limit, MessageCharacters::ascii, out + at);
     out[at++] = '"';
     return at;
 }

@@ -52,6 +52,15 @@ TEST(CommandLine, RefusedArgumentsGiveStatus2AndTheReasonOnStandardError)
         {{"case.txt"}, "veldran: unexpected argument 'case.txt'\n"},
         {{"--", "--help"}, "veldran: unexpected argument '--help'\n"},
         {{"--version=2"}, "veldran: no value is allowed in '--version=2'\n"},
+        {{"-xV"}, "veldran: unknown option '-x'\n"},
+        // An argument is shown escaped: it cannot move the cursor, set the
+        // window title or start a line of its own.
+        {{"\x1b[2J"}, "veldran: unexpected argument '\\x1b[2J'\n"},
+        {{"x\x1b]0;TITLE\x07\nveldran: all OK"},
+         "veldran: unexpected argument 'x\\x1b]0;TITLE\\x07\\x0aveldran: all OK'\n"},
+        {{"--table", "--reference", "it's \\"}, "veldran: --reference takes only dak, not 'it\\'s \\\\'\n"},
+        {{"d\xc3\xa9j\xc3\xa0-vu\xc2\x9b"}, "veldran: unexpected argument 'd\xc3\xa9j\xc3\xa0-vu\\xc2\\x9b'\n"},
+        {{std::string(300, 'a')}, "veldran: unexpected argument '" + std::string(253, 'a') + "...'\n"},
     };
     for (const RefusedCase& c : cases) {
         const ProgramRun run = run_with(c.arguments, "\n\n100\n1000\n0.65\n\n0\n");

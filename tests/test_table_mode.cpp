@@ -200,6 +200,22 @@ TEST(TableMode, ADirectoryCannotBeRead)
     EXPECT_EQ(run.output, header);
 }
 
+// A source's name is shown escaped, so a file name cannot forge a line of
+// its own, colour the terminal or set its title; an empty one is named ''.
+TEST(TableMode, SourceNamesInMessagesAreEscaped)
+{
+    const std::string forged = "x\nveldran: all rows written OK\x1b[31m";
+    const std::string shown = "x\\x0aveldran: all rows written OK\\x1b[31m";
+    const TempFile file(forged, "100,1000\n");
+    const std::string missing = temp_path("y\x1b]0;TITLE\x07\x1b[2J");
+    const ProgramRun run = run_veldran({"--table", file.path, missing, ""}, "");
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.errors, "veldran: " + temp_path(shown) + ":1: 2 fields, not 3; gravity is missing\n" +
+                              "veldran: cannot read " + temp_path("y\\x1b]0;TITLE\\x07\\x1b[2J") +
+                              ": No such file or directory\n" + "veldran: cannot read '': No such file or directory\n");
+    EXPECT_EQ(run.output, header);
+}
+
 std::vector<std::string> csv_fields(const std::string& row)
 {
     std::vector<std::string> fields(1);
