@@ -202,17 +202,33 @@ TEST(TableMode, ADirectoryCannotBeRead)
 
 // A source's name is shown escaped, so a file name cannot forge a line of
 // its own, colour the terminal or set its title; an empty one is named ''.
+// (Windows refuses names with control characters, so there the first file
+// cannot be read either: the reason differs, the name is shown the same.)
 TEST(TableMode, SourceNamesInMessagesAreEscaped)
 {
-    const std::string forged = "x\nveldran: all rows written OK\x1b[31m";
-    const std::string shown = "x\\x0aveldran: all rows written OK\\x1b[31m";
-    const TempFile file(forged, "100,1000\n");
+    const TempFile file("x\nveldran: all rows written OK\x1b[31m", "100,1000\n");
     const std::string missing = temp_path("y\x1b]0;TITLE\x07\x1b[2J");
     const ProgramRun run = run_veldran({"--table", file.path, missing, ""}, "");
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_EQ(run.errors, "veldran: " + temp_path(shown) + ":1: 2 fields, not 3; gravity is missing\n" +
-                              "veldran: cannot read " + temp_path("y\\x1b]0;TITLE\\x07\\x1b[2J") +
-                              ": No such file or directory\n" + "veldran: cannot read '': No such file or directory\n");
+    std::vector<std::string> lines(1);
+    for (const char c : run.errors) {
+        if (c == '\n') {
+            lines.emplace_back();
+        } else {
+            EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "a raw byte " << static_cast<int>(c) << " in " << run.errors;
+            lines.back() += c;
+        }
+    }
+    ASSERT_EQ(lines.size(), 4u) << run.errors;
+    EXPECT_EQ(lines[3], "");
+    const std::string first_shown = temp_path("x\\x0aveldran: all rows written OK\\x1b[31m");
+    EXPECT_TRUE(lines[0] == "veldran: " + first_shown + ":1: 2 fields, not 3; gravity is missing" ||
+                lines[0] == "veldran: cannot read " + first_shown + ": Invalid argument")
+        << lines[0];
+    EXPECT_EQ(lines[1], "veldran: cannot read " + temp_path("y\\x1b]0;TITLE\\x07\\x1b[2J") +
+                            (lines[1].find("Invalid") == std::string::npos ? ": No such file or directory"
+                                                                           : ": Invalid argument"));
+    EXPECT_EQ(lines[2], "veldran: cannot read '': No such file or directory");
     EXPECT_EQ(run.output, header);
 }
 
