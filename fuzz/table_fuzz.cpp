@@ -1,6 +1,7 @@
 // Any bytes as a table, through the table reader and writer in-process. A
-// plain model written straight from the table rules (lines, fields, the
-// strict grammar, the header) says which lines must become rows and which
+// plain model written straight from the table rules (lines, fields and
+// quoted fields, the strict grammar, the double and single ranges, the
+// header) says which lines must become rows and which
 // must be rejected; the output must be RFC 4180 records with the right field
 // count, each row repeating its line's fields, and each rejected line must
 // give exactly one message, in order, naming its line.
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -83,48 +85,116 @@ bool model_beyond_range(std::string_view s)
     for (char& c : text) {
         c = (c == 'D' || c == 'd') ? 'e' : c;
     }
-    return std::isinf(std::strtod(text.c_str(), nullptr));
+    const double value = std::strtod(text.c_str(), nullptr);
+    // Every value is stored as a float, as the dialogue stores an answer.
+    return std::isinf(value) || std::isinf(static_cast<float>(value));
 }
 
-std::string_view trim_spaces(std::string_view s)
+// A digit, or a sign or a point and then a digit (a sign and a point too).
+bool model_begins_as_number(std::string_view s)
 {
-    const std::size_t start = s.find_first_not_of(' ');
-    if (start == std::string_view::npos) {
-        return {};
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        ++i;
     }
-    return s.substr(start, s.find_last_not_of(' ') - start + 1);
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+    }
+    return i < s.size() && is_digit(s[i]);
 }
 
-// Commas, semicolons and tabs each separate; runs of spaces separate too
-// inside what lies between them, and spaces at either end are not fields.
-std::vector<std::string_view> model_fields(std::string_view line)
+bool model_is_separator(char c)
 {
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
+    return c == ',' || c == ';' || c == '\t';
+}
+
+struct ModelField {
+    std::string content;
+    bool well_quoted = true;  // no quote left open, nothing after a closing one
+};
+
+// One field from line[i]: in quotes (its content, "" a quote) or up to the
+// next separator or space.
+ModelField model_field(std::string_view line, std::size_t& i)
+{
+    ModelField field;
+    if (line[i] == '"') {
+        ++i;
+        for (;;) {
+            if (i == line.size()) {
+                field.well_quoted = false;  // left open
+                return field;
+            }
+            if (line[i] == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+                field.content += '"';
+                i += 2;
+            } else if (line[i] == '"') {
+                ++i;
+                break;
+            } else {
+                field.content += line[i++];
+            }
+        }
+        if (i < line.size() && line[i] != ' ' && !model_is_separator(line[i])) {
+            field.well_quoted = false;  // text after the closing quote
+        }
+    }
+    while (i < line.size() && line[i] != ' ' && !model_is_separator(line[i])) {
+        field.content += line[i++];
+    }
+    return field;
+}
+
+// Commas, semicolons and tabs each separate, and nothing between two of them
+// (or before the first, or after the last) is an empty field; runs of spaces
+// separate too, but make no empty field.
+std::vector<ModelField> model_fields(std::string_view line)
+{
+    std::vector<ModelField> fields;
+    bool empty_field_possible = true;  // at the line's start or after a separator
+    std::size_t i = 0;
     for (;;) {
-        const std::size_t end = line.find_first_of(",;\t", start);
-        const std::string_view piece =
-            trim_spaces(line.substr(start, end == std::string_view::npos ? end : end - start));
-        if (piece.empty()) {
-            fields.push_back(piece);
+        while (i < line.size() && line[i] == ' ') {
+            ++i;
         }
-        for (std::size_t at = 0; at < piece.size();) {
-            const std::size_t space = piece.find(' ', at);
-            fields.push_back(piece.substr(at, space == std::string_view::npos ? space : space - at));
-            at = space == std::string_view::npos ? piece.size() : piece.find_first_not_of(' ', space);
-        }
-        if (end == std::string_view::npos) {
+        if (i == line.size()) {
+            if (empty_field_possible) {
+                fields.emplace_back();
+            }
             return fields;
         }
-        start = end + 1;
+        if (model_is_separator(line[i])) {
+            if (empty_field_possible) {
+                fields.emplace_back();
+            }
+            empty_field_possible = true;
+            ++i;
+            continue;
+        }
+        fields.push_back(model_field(line, i));
+        empty_field_possible = false;
     }
 }
 
 struct ModelLine {
     long number;
-    std::vector<std::string_view> fields;
+    std::vector<ModelField> fields;
     bool accepted;
 };
+
+bool model_accepts(const std::vector<ModelField>& fields)
+{
+    if (fields.size() != table_columns) {
+        return false;
+    }
+    for (const ModelField& field : fields) {
+        if (!field.well_quoted || !model_is_number(field.content) || field.content.size() > table_field_capacity ||
+            model_beyond_range(field.content)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 // The lines that must give a row or a message, in order.
 std::vector<ModelLine> model_lines(std::string_view input)
@@ -146,22 +216,17 @@ std::vector<ModelLine> model_lines(std::string_view input)
             continue;
         }
         ModelLine model{number, model_fields(line), true};
-        bool all_numbers = true;
-        bool any_number = false;
-        for (const std::string_view field : model.fields) {
-            all_numbers = all_numbers && model_is_number(field);
-            any_number = any_number || model_is_number(field);
+        bool number_start = false;
+        for (const ModelField& field : model.fields) {
+            number_start = number_start || model_begins_as_number(field.content);
         }
-        if (first && !any_number) {
+        if (first && !number_start) {
             first = false;
             continue;  // the header
         }
         first = false;
-        model.accepted = all_numbers && model.fields.size() == table_columns;
-        for (const std::string_view field : model.fields) {
-            model.accepted = model.accepted && field.size() <= table_field_capacity && !model_beyond_range(field);
-        }
-        lines.push_back(model);
+        model.accepted = model_accepts(model.fields);
+        lines.push_back(std::move(model));
     }
     return lines;
 }
@@ -284,7 +349,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail("a row of the wrong width", records[next_record - 1]);
         }
         for (int column = 0; column < table_columns; ++column) {
-            if (fields[column] != line.fields[column]) {
+            if (fields[column] != line.fields[column].content) {
                 fail("a row that does not repeat its fields", records[next_record - 1]);
             }
         }

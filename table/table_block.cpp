@@ -79,9 +79,10 @@ void take_strict_line(const TableLine& line, const BlockOptions& options, BlockR
     char reason[table_reason_capacity];
     const std::size_t reason_length = table_rejection_reason(line, reason);
     if (reason_length > 0) {
-        // A line with no number in it can only be a header or a rejection;
-        // which of the two, only the source's first content line tells.
-        result.header_candidate = result.header_candidate || (first && !line.any_number);
+        // A line in which no field begins as a number can only be a header
+        // or a rejection; which of the two, only the source's first content
+        // line tells.
+        result.header_candidate = result.header_candidate || (first && !line.number_start);
         add_message(line.number, reason, reason_length, result);
         return;
     }

@@ -57,9 +57,9 @@ void give_out_block(TableRun& run, const char* source_name, const BlockResult& b
 {
     console_write(block.rows.get(), block.rows_length);
     for (std::size_t i = 0; i < block.messages.size(); ++i) {
-        // A first line with no number in it is a header. One with some
-        // numbers is a case with a fault in it, and is named like any
-        // other: skipping it would lose a row without a word.
+        // A first line in which no field begins as a number is a header.
+        // Any other is a case, and a faulty one is named like any other:
+        // skipping it would lose a row without a word.
         if (i == 0 && block.header_candidate && !run.seen_content) {
             continue;
         }
@@ -148,6 +148,46 @@ long read_some(int source, char* buffer, std::size_t size)
     }
 }
 
+constexpr unsigned char byte_order_mark[] = {0xEF, 0xBB, 0xBF};
+
+// How many of the first bytes agree with a UTF-8 byte-order mark.
+std::size_t mark_bytes(const char* data, std::size_t size)
+{
+    std::size_t agree = 0;
+    while (agree < size && agree < sizeof byte_order_mark &&
+           static_cast<unsigned char>(data[agree]) == byte_order_mark[agree]) {
+        ++agree;
+    }
+    return agree;
+}
+
+// A source's first read. Spreadsheets start "CSV UTF-8" with a byte-order
+// mark, which is no part of the table: it is dropped, waiting for more
+// bytes only while those that came could still be one. size is at least 3.
+long read_first(int source, char* buffer, std::size_t size)
+{
+    std::size_t filled = 0;
+    for (;;) {
+        const long length = read_some(source, buffer + filled, size - filled);
+        if (length < 0) {
+            return length;
+        }
+        filled += static_cast<std::size_t>(length);
+        const std::size_t agree = mark_bytes(buffer, filled);
+        if (agree == sizeof byte_order_mark) {
+            std::memmove(buffer, buffer + agree, filled - agree);
+            filled -= agree;
+            if (filled > 0) {
+                return static_cast<long>(filled);
+            }
+            return read_some(source, buffer, size);
+        }
+        if (length == 0 || agree < filled) {
+            return static_cast<long>(filled);
+        }
+    }
+}
+
 // Plain reads, which hand on whatever has come: a line from a terminal at
 // once, where the C library's fread would wait to fill its whole request.
 void read_source(TableRun& run, int source, const char* source_name)
@@ -156,8 +196,9 @@ void read_source(TableRun& run, int source, const char* source_name)
     // At a terminal each row is shown as soon as its line is typed.
     const bool at_terminal = ::isatty(source) == 1;
     table_begin_source(run);
-    for (;;) {
-        const long length = read_some(source, reinterpret_cast<char*>(buffer), sizeof buffer);
+    for (bool first = true;; first = false) {
+        auto* into = reinterpret_cast<char*>(buffer);
+        const long length = first ? read_first(source, into, sizeof buffer) : read_some(source, into, sizeof buffer);
         if (length < 0) {
             report_unreadable(run, source_name, errno);
             break;
@@ -220,6 +261,7 @@ void read_source_in_blocks(TableRun& run, int source, const char* source_name, i
     const auto carry = std::make_unique<char[]>(job_block_capacity);
     std::size_t carried = 0;
     bool at_end = false;
+    bool first = true;
     while (!at_end) {
         JobSlot& slot = jobs.free_slot();
         std::memcpy(slot.data.get(), carry.get(), carried);
@@ -231,7 +273,10 @@ void read_source_in_blocks(TableRun& run, int source, const char* source_name, i
                 jobs.give_out_all();
                 console_flush();
             }
-            const long length = read_some(source, slot.data.get() + filled, job_block_capacity - filled);
+            char* into = slot.data.get() + filled;
+            const std::size_t room = job_block_capacity - filled;
+            const long length = first ? read_first(source, into, room) : read_some(source, into, room);
+            first = false;
             if (length <= 0) {
                 if (length < 0) {
                     jobs.give_out_all();

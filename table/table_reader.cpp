@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/message_text.h"
+#include "gas/gas_case.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ void begin_field(TableLine& line)
     TableField& field = current_field(line);
     field.length = 0;
     field.is_number = true;
+    field.quoting = Quoting::none;
     scan_start(field.scan);
 }
 
@@ -42,7 +44,7 @@ void begin_field(TableLine& line)
 // stand where a number is complete.
 bool field_is_number(const TableField& field)
 {
-    if (!field.is_number) {
+    if (!field.is_number || field.quoting == Quoting::unclosed || field.quoting == Quoting::trailing_text) {
         return false;
     }
     const Stage stage = field.scan.stage;
@@ -61,14 +63,35 @@ void add_to_field(TableLine& line, unsigned char c)
     ++field.length;
 }
 
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A digit, or a sign or a point with a digit after it (a sign and a point
+// too): the way a number begins, whatever follows.
+bool begins_as_number(const TableField& field)
+{
+    const char* text = field.text;
+    const std::size_t length = field.length < table_field_capacity ? field.length : table_field_capacity;
+    std::size_t at = 0;
+    if (at < length && (text[at] == '+' || text[at] == '-')) {
+        ++at;
+    }
+    if (at < length && text[at] == '.') {
+        ++at;
+    }
+    return at < length && is_digit(text[at]);
+}
+
 // Fields past the kept ones still count here: a header is told apart by
-// having no field that is a number.
+// having no field that begins as a number.
 void end_field(TableLine& line)
 {
     TableField& field = current_field(line);
     const bool number = field_is_number(field);
     line.all_numbers = line.all_numbers && number;
-    line.any_number = line.any_number || number;
+    line.number_start = line.number_start || begins_as_number(field);
     if (number && line.field_count <= table_columns) {
         field.value = scan_value(field.scan);
     }
@@ -80,13 +103,18 @@ void start_line(TableReader& reader)
     reader.line.blank = true;
     reader.line.comment = false;
     reader.line.all_numbers = true;
-    reader.line.any_number = false;
+    reader.line.number_start = false;
     reader.line.field_count = 0;
 }
 
 void end_line(TableReader& reader)
 {
     switch (reader.split) {
+    case Split::quote_in_quotes:
+        current_field(reader.line).quoting = Quoting::quoted;
+        end_field(reader.line);
+        break;
+    case Split::in_quotes:  // left open: the field's quoting stays unclosed
     case Split::in_field:
         end_field(reader.line);
         break;
@@ -102,10 +130,34 @@ void end_line(TableReader& reader)
     }
 }
 
+// Inside quotes every byte is content but the quote, which either closes
+// the field or, doubled, stands for itself. True when c was taken here.
+bool take_quoted_byte(TableReader& reader, unsigned char c)
+{
+    if (reader.split == Split::in_quotes) {
+        if (c == '"') {
+            reader.split = Split::quote_in_quotes;
+        } else {
+            add_to_field(reader.line, c);
+        }
+        return true;
+    }
+    if (reader.split == Split::quote_in_quotes) {
+        if (c == '"') {
+            add_to_field(reader.line, c);
+            reader.split = Split::in_quotes;
+            return true;
+        }
+        current_field(reader.line).quoting = Quoting::quoted;
+        reader.split = Split::in_field;
+    }
+    return false;
+}
+
 void take_byte(TableReader& reader, unsigned char c)
 {
     TableLine& line = reader.line;
-    if (reader.split == Split::in_comment) {
+    if (reader.split == Split::in_comment || take_quoted_byte(reader, c)) {
         return;
     }
     if (c == ' ') {
@@ -138,7 +190,14 @@ void take_byte(TableReader& reader, unsigned char c)
     line.blank = false;
     if (reader.split != Split::in_field) {
         begin_field(line);
+        if (c == '"') {
+            current_field(line).quoting = Quoting::unclosed;
+            reader.split = Split::in_quotes;
+            return;
+        }
         reader.split = Split::in_field;
+    } else if (current_field(line).quoting == Quoting::quoted) {
+        current_field(line).quoting = Quoting::trailing_text;
     }
     add_to_field(line, c);
 }
@@ -193,10 +252,17 @@ std::size_t field_reason(const TableField& field, int column, char* out)
 {
     const char* problem = nullptr;
     char long_text[64];
-    if (!field_is_number(field)) {
+    if (field.quoting == Quoting::unclosed) {
+        problem = " has no closing quote: ";
+    } else if (field.quoting == Quoting::trailing_text) {
+        problem = " has text after its closing quote: ";
+    } else if (!field_is_number(field)) {
         problem = " is not a number: ";
     } else if (std::isinf(field.value)) {
         problem = " is beyond the double range: ";
+    } else if (std::isinf(store_single(field.value))) {
+        // Every value is stored as single precision, as the dialogue stores an answer.
+        problem = " is beyond the single range: ";
     } else if (field.length > table_field_capacity) {
         std::snprintf(long_text, sizeof long_text, " is longer than %zu characters: ", table_field_capacity);
         problem = long_text;
@@ -206,6 +272,31 @@ std::size_t field_reason(const TableField& field, int column, char* out)
     std::size_t at = append(out, 0, table_field_name(column));
     at = append(out, at, problem);
     return at + quote_field(field, out + at);
+}
+
+// One byte of a line; true when it ended the line.
+bool take_line_byte(TableReader& reader, unsigned char c)
+{
+    if (reader.after_cr) {
+        reader.after_cr = false;
+        if (c == '\n') {
+            return false;  // the LF of a CR LF
+        }
+    }
+    if (!reader.line_open) {
+        start_line(reader);
+        ++reader.line.number;
+        reader.line_open = true;
+    }
+    if (is_line_end(c)) {
+        reader.after_cr = c == '\r';
+        end_line(reader);
+        settle_blank(reader.line);
+        reader.line_open = false;
+        return true;
+    }
+    take_byte(reader, c);
+    return false;
 }
 
 }  // namespace
@@ -230,26 +321,10 @@ std::size_t table_reader_feed(TableReader& reader, const unsigned char* data, st
     line_ready = false;
     for (std::size_t taken = 0; taken < size; ++taken) {
         const unsigned char c = data[taken];
-        if (reader.after_cr) {
-            reader.after_cr = false;
-            if (c == '\n') {
-                continue;  // the LF of a CR LF
-            }
-        }
-        if (!reader.line_open) {
-            start_line(reader);
-            ++reader.line.number;
-            reader.line_open = true;
-        }
-        if (is_line_end(c)) {
-            reader.after_cr = c == '\r';
-            end_line(reader);
-            settle_blank(reader.line);
-            reader.line_open = false;
+        if (take_line_byte(reader, c)) {
             line_ready = true;
             return taken + 1;
         }
-        take_byte(reader, c);
     }
     return size;
 }
@@ -273,6 +348,14 @@ const char* table_field_name(int column)
 
 std::size_t table_rejection_reason(const TableLine& line, char* out)
 {
+    // A quote left open took in what followed it, separators too: that is
+    // the fault to name, whatever the count of fields it left.
+    const long open_quote_columns = line.field_count < table_columns ? line.field_count : table_columns;
+    for (int column = 0; column < open_quote_columns; ++column) {
+        if (line.fields[column].quoting == Quoting::unclosed) {
+            return field_reason(line.fields[column], column, out);
+        }
+    }
     if (line.field_count != table_columns) {
         return field_count_reason(line, out);
     }

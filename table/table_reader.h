@@ -2,6 +2,11 @@
 // whatever a read returned, so a line may arrive in pieces of any size, and
 // it keeps only a bounded part of each field, so memory stays the same
 // whatever the length of a line or of the input.
+//
+// A field in double quotes, as spreadsheets export them, is its content:
+// separators and blanks inside the quotes belong to it and "" stands for one
+// quote. A line end always ends the line, even inside quotes, so that one
+// stray quote cannot take the rest of a file into one field.
 #pragma once
 
 #include <cstddef>
@@ -14,28 +19,45 @@
 constexpr std::size_t table_field_capacity = 1024;
 constexpr int table_columns = 3;
 
+// How a field was quoted.
+enum class Quoting : std::uint8_t {
+    none,
+    quoted,         // its content in quotes, nothing after the closing one
+    unclosed,       // the line ended inside the quotes
+    trailing_text,  // more text came after the closing quote
+};
+
 struct TableField {
-    std::size_t length;  // every character of the field, kept or not
+    std::size_t length;  // every character of the content, kept or not
     bool is_number;      // the strict grammar holds for every character so far
-    NumberScan scan;     // the dialogue's own scan, so a value is the same double
-    double value;        // for the three columns, once the field has ended as a number
+    Quoting quoting;
+    NumberScan scan;  // the dialogue's own scan, so a value is the same double
+    double value;     // for the three columns, once the field has ended as a number
     char text[table_field_capacity];
 };
 
 struct TableLine {
-    long number;       // counted from 1 in its source
-    bool blank;        // nothing but spaces and tabs
-    bool comment;      // the first character that is neither is '#'
-    bool all_numbers;  // every field, kept or not, a number by the strict grammar
-    bool any_number;   // at least one field a number: a data line, even if a bad one
-    long field_count;  // every field, past the kept ones too
+    long number;        // counted from 1 in its source
+    bool blank;         // nothing but spaces and tabs
+    bool comment;       // the first character that is neither is '#'
+    bool all_numbers;   // every field, kept or not, a number by the strict grammar
+    bool number_start;  // a field begins as a number does: a data line, even if a bad one
+    long field_count;   // every field, past the kept ones too
     // The three columns, the first field too many (for its message), and one
     // that every later field passes through, scanned but not kept.
     TableField fields[table_columns + 2];
 };
 
 struct TableReader {
-    enum class Split : std::uint8_t { line_start, in_field, after_spaces, after_separator, in_comment };
+    enum class Split : std::uint8_t {
+        line_start,
+        in_field,
+        after_spaces,
+        after_separator,
+        in_comment,
+        in_quotes,
+        quote_in_quotes,  // a quote inside quotes: the closing one, or the first of ""
+    };
     Split split;
     bool after_cr;   // a CR ended the last line; an LF right after it belongs to it
     bool line_open;  // a line has begun and its end has not come

@@ -158,6 +158,12 @@ TEST(TableMode, AFaultyFirstRowIsNamedNotSkippedAsAHeader)
         {"100,abc,0.65", "-:1: pressure is not a number: \"abc\"\n"},
         {"100,1000", "-:1: 2 fields, not 3; gravity is missing\n"},
         {"T,1000,0.65", "-:1: temperature is not a number: \"T\"\n"},
+        // Fields that begin as numbers make a row, even with units after them.
+        {"100F,1000psi,0.65sg", "-:1: temperature is not a number: \"100F\"\n"},
+        {"\"100\",\"abc\",\"0.65\"", "-:1: pressure is not a number: \"abc\"\n"},
+        {"\xef\xbb\xbf"
+         "100,1000",
+         "-:1: 2 fields, not 3; gravity is missing\n"},
     };
     for (const auto& c : cases) {
         const ProgramRun run = run_veldran({"--table"}, c.first_line + "\n100,1000,0.65\n");
@@ -165,6 +171,55 @@ TEST(TableMode, AFaultyFirstRowIsNamedNotSkippedAsAHeader)
         EXPECT_EQ(run.errors, "veldran: " + c.message) << c.first_line;
         EXPECT_EQ(run.output, header + "100,1000,0.65," + worked_figures + "\r\n") << c.first_line;
     }
+}
+
+// Spreadsheets export quoted fields, and "CSV UTF-8" starts with a
+// byte-order mark: both read as the plain table does.
+TEST(TableMode, QuotedFieldsAndAByteOrderMarkReadAsThePlainTable)
+{
+    for (const std::string jobs : {"1", "4"}) {
+        for (const std::string input : {"\"100\",\"1000\",\"0.65\"\n",
+                                        "\xef\xbb\xbf"
+                                        "100,1000,0.65\r\n",
+                                        "\xef\xbb\xbf\"T (F)\";\"P (psia)\";\"G\"\r\n\"100\";\"1000\";\"0.65\"\r\n"}) {
+            for (const bool as_file : {false, true}) {
+                const ProgramRun run = run_veldran({"--table", "--jobs", jobs}, input, as_file);
+                EXPECT_EQ(run.exit_status, 0) << input << " jobs " << jobs;
+                EXPECT_EQ(run.errors, "") << input << " jobs " << jobs;
+                EXPECT_EQ(run.output, header + "100,1000,0.65," + worked_figures + "\r\n") << input << " jobs " << jobs;
+            }
+        }
+    }
+}
+
+// The mark is dropped even when it arrives in pieces, and only at the very
+// start: anywhere else it is part of its field.
+TEST(TableMode, AByteOrderMarkInPiecesIsDroppedAndOneInsideIsNot)
+{
+    for (const std::string jobs : {"1", "4"}) {
+        const ProgramRun run = run_command({"/bin/sh", "-c",
+                                            "(printf '\\357'; sleep 0.2; printf '\\273'; sleep 0.2; printf "
+                                            "'\\277100,1000,0.65\\n\\357\\273\\277100,1000,0.65\\n') | '" +
+                                                binary + "' --table --jobs " + jobs},
+                                           "");
+        EXPECT_EQ(run.exit_status, 1) << jobs;
+        EXPECT_EQ(run.errors, "veldran: -:2: temperature is not a number: \"\\xef\\xbb\\xbf100\"\n") << jobs;
+        EXPECT_EQ(run.output, header + "100,1000,0.65," + worked_figures + "\r\n") << jobs;
+    }
+}
+
+// Every value is stored as single precision, as the dialogue stores an
+// answer; one that would be infinite there is refused, not run as infinity.
+TEST(TableMode, ValuesBeyondTheSingleRangeAreRefused)
+{
+    const ProgramRun run =
+        run_veldran({"--table"}, "100,3.5e38,0.65\n1e39,1000,0.65\n100,1000,-1e300\n100,1000,0.65\n");
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.errors,
+              "veldran: -:1: pressure is beyond the single range: \"3.5e38\"\n"
+              "veldran: -:2: temperature is beyond the single range: \"1e39\"\n"
+              "veldran: -:3: gravity is beyond the single range: \"-1e300\"\n");
+    EXPECT_EQ(run.output, header + "100,1000,0.65," + worked_figures + "\r\n");
 }
 
 TEST(TableMode, EmptyInputsGiveTheHeaderAloneAndStatus0)

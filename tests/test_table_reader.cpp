@@ -99,6 +99,15 @@ TEST(TableReader, SplitsLinesAndFieldsWhateverThePieces)
         {"", {}},
         // Bytes that are no separator and no line end stay inside their field.
         {std::string("1\0002,\xff\xfe,\v3\f\n", 11), {{1, std::string("1\0002|\xff\xfe|\v3\f", 10)}}},
+        // A quoted field is its content: "" stands for a quote, and separators
+        // and blanks inside the quotes are content too.
+        {"\"100\",\"1000\",\"0.65\"\n", {{1, "100|1000|0.65"}}},
+        {"\"1\"\"2\";\"a,b\"\t\"c d\"\n", {{1, "1\"2|a,b|c d"}}},
+        {"\"\",\"\"\"\"\n", {{1, "|\""}}},
+        {"  \"1\"   \"2\" ,3\n", {{1, "1|2|3"}}},
+        {"x\"y\",2\n", {{1, "x\"y\"|2"}}},  // a quote inside a field is only a byte
+        // A quote left open ends with its line; a line end inside quotes still ends the line.
+        {"\"1,2\n3\n", {{1, "1,2"}, {2, "3"}}},
     };
     for (const SplitCase& c : cases) {
         for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{65536}}) {
@@ -146,8 +155,8 @@ TEST(TableReader, StrictGrammarAcceptsWholeNumbersAndNamesEveryRejectedField)
         {"1D3", ""},
         {"1e+3", ""},
         {"2.5e-1", ""},
-        {"1e-400", ""},                                   // below the double range it is 0, as in the dialogue
-        {"1.7976931348623157e308", ""},                   // the largest double
+        {"1e-400", ""},  // below the double range it is 0, as in the dialogue
+        {"1.7976931348623157e308", "temperature is beyond the single range: \"1.7976931348623157e308\""},
         {std::string(1024, '1').replace(0, 1, "."), ""},  // exactly the longest field kept
         {"", "temperature is not a number: \"\""},
         {"abc", "temperature is not a number: \"abc\""},
@@ -169,7 +178,7 @@ TEST(TableReader, StrictGrammarAcceptsWholeNumbersAndNamesEveryRejectedField)
         {"5\f", "temperature is not a number: \"5\\x0c\""},
         // Bytes a terminal would act on, and any that are not printable ASCII,
         // are shown escaped, and so are the quote and the backslash.
-        {"\"100\"", "temperature is not a number: \"\\\"100\\\"\""},
+        {"1\"00\"", "temperature is not a number: \"1\\\"00\\\"\""},
         {"1\\2", "temperature is not a number: \"1\\\\2\""},
         {std::string("1\0002", 3), "temperature is not a number: \"1\\x002\""},
         {"\x1b[2J", "temperature is not a number: \"\\x1b[2J\""},
@@ -180,6 +189,17 @@ TEST(TableReader, StrictGrammarAcceptsWholeNumbersAndNamesEveryRejectedField)
         {"1e309", "temperature is beyond the double range: \"1e309\""},
         {"-1e309", "temperature is beyond the double range: \"-1e309\""},
         {"1e99999999999999999999", "temperature is beyond the double range: \"1e99999999999999999999\""},
+        // Stored as single precision, as the dialogue stores an answer: a
+        // value that would be infinite there is refused too.
+        {"3.4028235e38", ""},  // the largest single-precision value
+        {"3.5e38", "temperature is beyond the single range: \"3.5e38\""},
+        {"-1e39", "temperature is beyond the single range: \"-1e39\""},
+        {"1e308", "temperature is beyond the single range: \"1e308\""},
+        // A quoted field's content follows the same rules.
+        {"\"100\"", ""},
+        {"\"1 00\"", "temperature is not a number: \"1 00\""},
+        {"\"3.5e38\"", "temperature is beyond the single range: \"3.5e38\""},
+        {"\"10\"0", "temperature has text after its closing quote: \"100\""},
         {"17976931348623159e292", "temperature is beyond the double range: \"17976931348623159e292\""},
         {tiny, "temperature is longer than 1024 characters: \"0." + std::string(35, '0') + "...\""},
         {long_one, "temperature is longer than 1024 characters: \"1" + std::string(36, '0') + "...\""},
@@ -201,6 +221,8 @@ TEST(TableReader, EachColumnIsNamedAndTheFirstBadFieldIsTheReason)
         {"100,1000", "2 fields, not 3; gravity is missing"},
         {"100,1000,0.65,7", "4 fields, not 3; the fourth is \"7\""},
         {"100,1000,0.65,", "4 fields, not 3; the fourth is \"\""},
+        {"100,1000,\"0.65", "gravity has no closing quote: \"0.65\""},
+        {"\"100,1000,0.65", "temperature has no closing quote: \"100,1000,0.65\""},
         {"a b c d e f g", "7 fields, not 3; the fourth is \"d\""},
         {"1,2,3," + std::string(50, 'y') + ",5", "5 fields, not 3; the fourth is \"" + std::string(37, 'y') + "...\""},
     };
@@ -209,19 +231,36 @@ TEST(TableReader, EachColumnIsNamedAndTheFirstBadFieldIsTheReason)
     }
 }
 
-TEST(TableReader, NumbersInALineTellADataLineFromAHeader)
+// A header is a line in which no field begins the way a number does: with a
+// digit, or a sign or point and then a digit.
+TEST(TableReader, FieldsThatBeginAsNumbersTellADataLineFromAHeader)
 {
     static TableReader reader;
     const struct {
         std::string line;
         bool all_numbers;
-        bool any_number;
+        bool number_start;
     } cases[] = {
-        {"100,1000,0.65", true, true}, {"1,2", true, true},
-        {"1 2 3 4 5", true, true},     {"temperature_f,pressure_psia,gravity", false, false},
-        {"1,2,x", false, true},        {"1,2,3,4,x", false, true},
-        {"x,y,z,w,5", false, true},    {"1,,3", false, true},
-        {"T P G", false, false},       {",,", false, false},
+        {"100,1000,0.65", true, true},
+        {"1,2", true, true},
+        {"1 2 3 4 5", true, true},
+        {"temperature_f,pressure_psia,gravity", false, false},
+        {"1,2,x", false, true},
+        {"1,2,3,4,x", false, true},
+        {"x,y,z,w,5", false, true},
+        {"1,,3", false, true},
+        {"T P G", false, false},
+        {",,", false, false},
+        {"100F,1000psi,0.65sg", false, true},
+        {"T,P,-5x", false, true},
+        {"T,P,.5x", false, true},
+        {"T,P,+.5", false, true},
+        {"T,P,-", false, false},
+        {"T,P,.x", false, false},
+        {"T,P,x5", false, false},
+        {"\"100\",\"1000\",\"0.65\"", true, true},
+        {"\"T (F)\",\"P (psia)\",\"G\"", false, false},
+        {"\"1st\",P,G", false, true},
     };
     for (const auto& c : cases) {
         table_reader_start(reader);
@@ -229,7 +268,7 @@ TEST(TableReader, NumbersInALineTellADataLineFromAHeader)
         table_reader_feed(reader, reinterpret_cast<const unsigned char*>(c.line.data()), c.line.size(), ready);
         ASSERT_TRUE(table_reader_finish(reader));
         EXPECT_EQ(reader.line.all_numbers, c.all_numbers) << c.line;
-        EXPECT_EQ(reader.line.any_number, c.any_number) << c.line;
+        EXPECT_EQ(reader.line.number_start, c.number_start) << c.line;
     }
 }
 
