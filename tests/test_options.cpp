@@ -114,6 +114,7 @@ TEST(ParseOptions, RefusalsNameTheReasonAndTheArgument)
         {{"--table", "--jobs=65"}, "--jobs takes a whole number from 1 to 64, not", "65"},
         {{"--table", "-j", "2x"}, "--jobs takes a whole number from 1 to 64, not", "2x"},
         {{"--table", "-j", "-1"}, "--jobs takes a whole number from 1 to 64, not", "-1"},
+        {{"--table", "-j0"}, "--jobs takes a whole number from 1 to 64, not", "0"},
         {{"--table", "--jobs", "99999999999999999999"},
          "--jobs takes a whole number from 1 to 64, not",
          "99999999999999999999"},
@@ -153,7 +154,11 @@ TEST(ParseOptions, TableTakesItsFilesInOrderAndTheReference)
     EXPECT_FALSE(plain.parse().reference_dak);
     EXPECT_EQ(plain.parse().jobs, 0);  // one thread per usable CPU
     const std::pair<std::vector<std::string>, int> jobs_cases[] = {
-        {{"--table", "--jobs", "1"}, 1}, {{"-j", "64", "--table"}, 64}, {{"--table", "--jobs=007"}, 7}};
+        {{"--table", "--jobs", "1"}, 1},
+        {{"-j", "64", "--table"}, 64},
+        {{"--table", "--jobs=007"}, 7},
+        // A short option's value may follow it in the same argument.
+        {{"--table", "-j2"}, 2}};
     for (const auto& [arguments, jobs] : jobs_cases) {
         CommandLine with_jobs(arguments);
         EXPECT_EQ(with_jobs.parse().jobs, jobs) << arguments[1];
