@@ -197,7 +197,8 @@ accuracy:
 # Performance: a Release build, then every measure with its yardstick.
 bench:
 	@bash scripts/install-packages.sh bench
-	$(CONFIGURE) -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELDRAN_TESTS=OFF -DVELDRAN_BENCH=ON
+	$(CONFIGURE) -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELDRAN_TESTS=OFF -DVELDRAN_BENCH=ON \
+	  -DVELDRAN_PYTHON=ON -DVELDRAN_PYTHON_EXECUTABLE=$(PYTHON)
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(CONFIGURE) -B $(BENCH_BUILD)-software -DCMAKE_BUILD_TYPE=Release -DVELDRAN_TESTS=OFF -DVELDRAN_EXTENDED=software
 	cmake --build $(BENCH_BUILD)-software --target veldran -j $(JOBS)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every performance measure of veldran side by side with its yardstick
 # and prints the figures and ratios. Usage: bench/run.sh BUILD_DIR
-# BUILD_DIR holds a Release build configured with -DVELDRAN_BENCH=ON.
+# BUILD_DIR holds a Release build configured with -DVELDRAN_BENCH=ON and
+# -DVELDRAN_PYTHON=ON.
 set -euo pipefail
 
 build=$(cd "${1:-build-bench}" && pwd)
@@ -29,6 +30,17 @@ for r, mean, median in zip(results, means, medians):
     print(f"  {r['command']:<46} mean {mean:9.3f} ms  median {median:9.3f} ms")
 print(f"ratio {means[0] / means[1]:.3f}")
 PY
+}
+
+# Checks "figure >= floor" and says so.
+verdict_at_least() {
+    local name=$1 figure=$2 floor=$3
+    if python3 -c "import sys; sys.exit(0 if $figure >= $floor else 1)"; then
+        echo "  $name: $figure (target >= $floor): met"
+    else
+        echo "  $name: $figure (target >= $floor): NOT met"
+        failures=$((failures + 1))
+    fi
 }
 
 # Checks "figure <= limit" and says so.
@@ -163,6 +175,14 @@ print(f"  library with texts / table row: {library['api_compute_and_texts'] / pe
 PY
 
 echo
+echo "== Python module: compute against a C loop through the C interface, threads, table, and Dask"
+# Debian's interpreter, for which the module is built (the first python3 on
+# PATH may be another). PYTHON_DASK_ROWS=0 leaves out the Dask job.
+/usr/bin/python3 "$here/python_bench.py" "$build" "$data" "${PYTHON_DASK_ROWS:-10000000}" > python_bench.txt
+grep -v '^figure ' python_bench.txt
+python_figure() { sed -n "s/^figure $1=//p" python_bench.txt; }
+
+echo
 echo "== Targets"
 verdict "batch wall time, veldran / floor" "$batch_ratio" 1.0
 [ -z "$software" ] || verdict "batch wall time, software extended type / floor" "$software_ratio" 3.0
@@ -178,5 +198,12 @@ if [ -n "$web_page" ]; then
   verdict "web page gzipped, bytes" "$(web_figure page_gzip_bytes)" 600000
   verdict "web page, opening to the logo, s" "$(web_figure open_to_logo_seconds)" 0.5
   verdict "web table panel over 10^5 rows / native veldran --table --jobs 1" "$(web_figure panel_ratio)" 3.0
+fi
+verdict "Python compute, 10^6 elements, threads=1 / C loop" "$(python_figure compute_ratio)" 1.5
+verdict_at_least "Python compute, speed-up with N threads / N (worst N)" "$(python_figure compute_thread_share)" 0.65
+verdict "Python table, 10^6 rows / veldran --table, one thread each" "$(python_figure table_ratio_one_thread)" 2.0
+verdict "Python table, 10^6 rows / veldran --table, every CPU each" "$(python_figure table_ratio_all_cpus)" 2.0
+if [ -n "$(python_figure dask_speedup)" ]; then
+  verdict_at_least "Dask table, 10^7 rows, 4 workers against 1" "$(python_figure dask_speedup)" 3.0
 fi
 [ "$failures" -eq 0 ] || { echo "$failures target(s) not met"; exit 1; }
