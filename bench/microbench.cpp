@@ -1,6 +1,9 @@
 // Per-call cost of the three hot paths of a case: the calculation, the
 // conversion of an answer and the formatting of the report.
 #include <benchmark/benchmark.h>
+#include <cstdint>
+#include <random>
+#include <vector>
 
 #include "dialogue/number_scanner.h"
 #include "dialogue/report.h"
@@ -144,6 +147,42 @@ double platform_pow(double x, double y)
     return std::pow(x, y);
 }
 
+double plain_kernel_pow(double x, double y)
+{
+    return correctly_rounded_pow_using(PowKernel::plain, x, y);
+}
+
+double fused_kernel_pow(double x, double y)
+{
+    return correctly_rounded_pow_using(PowKernel::fused, x, y);
+}
+
+// Throughput over the power rule's own bases: every Tr the program can hand
+// it, 1.05 to 3.0, as 4096 seeded bases of 3.66 Tr + 0.711, one call each
+// per pass, the calls independent of one another. The figure is per call.
+template <double (*power)(double, double)>
+void power_over_the_rules_bases(benchmark::State& state)
+{
+    if (power == fused_kernel_pow && !pow_kernel_available(PowKernel::fused)) {
+        state.SkipWithError("no FMA on this CPU");
+        return;
+    }
+    std::vector<double> bases(4096);
+    std::mt19937_64 engine(1);
+    std::uniform_real_distribution<double> tr(1.05, 3.0);
+    for (double& base : bases) {
+        base = 3.66 * tr(engine) + 0.711;
+    }
+    double sum = 0;
+    for (auto _ : state) {
+        for (const double base : bases) {
+            sum += power(base, -1.4667);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(bases.size()));
+}
+
 }  // namespace
 
 BENCHMARK(extended_add<SoftwareExtended>);
@@ -156,6 +195,10 @@ BENCHMARK(extended_divide<long double>);
 BENCHMARK(extended_to_float<long double>);
 BENCHMARK(power_of<correctly_rounded_pow>);
 BENCHMARK(power_of<platform_pow>);
+BENCHMARK(power_over_the_rules_bases<correctly_rounded_pow>);
+BENCHMARK(power_over_the_rules_bases<plain_kernel_pow>);
+BENCHMARK(power_over_the_rules_bases<fused_kernel_pow>);
+BENCHMARK(power_over_the_rules_bases<platform_pow>);
 BENCHMARK(compute_case_band_a);
 BENCHMARK(compute_case_band_d);
 BENCHMARK(compute_case_low_pressure);

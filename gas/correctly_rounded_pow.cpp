@@ -4,6 +4,7 @@
 #include <boost/multiprecision/cpp_bin_float.hpp>
 #include <boost/multiprecision/cpp_int.hpp>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -175,6 +176,57 @@ constexpr ExpTable make_exp_table()
 
 constexpr ExpTable exp_table = make_exp_table();
 
+// The first phase's tables (gas/pow_first_phase.h).
+constexpr double first_phase_unit = 0x1p-42;
+
+// v to the nearest multiple of the unit, for |v| below 2^9.
+constexpr double to_unit(double v)
+{
+    constexpr double shifter = 0x1.8p52;
+    return ((v / first_phase_unit + shifter) - shifter) * first_phase_unit;
+}
+
+struct Split {
+    double hi;
+    double lo;
+};
+
+// hi to the unit, lo the rest rounded once.
+constexpr Split split_at_unit(Dd v)
+{
+    const double hi = to_unit(v.hi);
+    return {hi, (v.hi - hi) + v.lo};
+}
+
+constexpr Dd negated(Dd v)
+{
+    return {-v.hi, -v.lo};
+}
+
+constexpr PowFirstPhaseTables make_first_phase_tables()
+{
+    PowFirstPhaseTables t{};
+    const Split ln2_parts = split_at_unit(ln2);
+    t.ln2_hi = ln2_parts.hi;
+    t.ln2_lo = ln2_parts.lo;
+    const Split step = split_at_unit(Dd{ln2.hi / 128, ln2.lo / 128});
+    t.step_hi = step.hi;
+    t.step_lo = step.lo;
+    for (int i = 0; i <= 128; ++i) {
+        const double inverse = i == 0 ? 1.0 : (i == 128 ? 0.5 : 1.0 / (1.0 + i / 128.0));
+        // -log inverse; below 2/3 as ln 2 - log(2 inverse), which keeps the
+        // series' argument within [2/3, 4/3] and makes entry 128 ln 2 itself.
+        const Dd minus_log =
+            inverse >= 2.0 / 3 ? negated(log_by_series(inverse)) : add(ln2, negated(log_by_series(2 * inverse)));
+        const Split parts = split_at_unit(minus_log);
+        t.log[i] = {inverse, parts.hi, parts.lo};
+    }
+    for (std::size_t j = 0; j < 128; ++j) {
+        t.exp[j] = {exp_table.power[2 * j].hi, exp_table.power[2 * j].lo};
+    }
+    return t;
+}
+
 constexpr Dd one_third = divide(1.0, 3.0);
 constexpr Dd one_fifth = divide(1.0, 5.0);
 constexpr Dd one_sixth = divide(1.0, 6.0);
@@ -262,6 +314,46 @@ Dd exp_of(Dd t, int& k)
 constexpr double fast_bound = 0x1p-80;
 
 }  // namespace
+
+constexpr PowFirstPhaseTables pow_first_phase_tables = make_first_phase_tables();
+
+namespace {
+
+// The C runtime finds the CPU's features once, at start-up; this reads
+// what it found.
+bool fused_kernel_runs_here()
+{
+#if defined(__aarch64__)
+    return true;
+#elif defined(__x86_64__)
+    // The fused kernel is VEX-encoded, so the system must keep AVX state too.
+    return __builtin_cpu_supports("avx") && __builtin_cpu_supports("fma");
+#else
+    return false;
+#endif
+}
+
+}  // namespace
+
+bool pow_kernel_available(PowKernel kernel)
+{
+    return kernel == PowKernel::plain || fused_kernel_runs_here();
+}
+
+PowKernel pow_kernel_for_this_cpu()
+{
+    return fused_kernel_runs_here() ? PowKernel::fused : PowKernel::plain;
+}
+
+bool pow_first_phase(PowKernel kernel, double x, double y, double& result)
+{
+    return kernel == PowKernel::fused ? pow_first_phase_fused(x, y, result) : pow_first_phase_plain(x, y, result);
+}
+
+PowFirstPhaseValue pow_first_phase_value(PowKernel kernel, double x, double y)
+{
+    return kernel == PowKernel::fused ? pow_first_phase_value_fused(x, y) : pow_first_phase_value_plain(x, y);
+}
 
 PowApproximation pow_double_double(double x, double y)
 {
@@ -428,6 +520,41 @@ double pow_slow_path(double x, double y)
 
 double correctly_rounded_pow(double x, double y)
 {
+    // The common case straight to the first phase, by this CPU's kernel.
+    constexpr double largest = std::numeric_limits<double>::max();
+    if (x > 0 && x <= largest && x != 1 && y != 0 && y >= -largest && y <= largest) {
+        double result = 0;
+        const bool decided =
+            fused_kernel_runs_here() ? pow_first_phase_fused(x, y, result) : pow_first_phase_plain(x, y, result);
+        if (decided || pow_fast_path(x, y, result)) {
+            return result;
+        }
+        return pow_slow_path(x, y);
+    }
+    return correctly_rounded_pow_using(pow_kernel_for_this_cpu(), x, y);
+}
+
+namespace {
+
+double pow_of_positive(PowKernel kernel, double x, double y)
+{
+    double result = 0;
+    if (pow_first_phase(kernel, x, y, result) || pow_fast_path(x, y, result)) {
+        return result;
+    }
+    return pow_slow_path(x, y);
+}
+
+}  // namespace
+
+double correctly_rounded_pow_using(PowKernel kernel, double x, double y)
+{
+    // The common case first: a finite base above 0 other than 1, and a
+    // finite exponent other than 0.
+    constexpr double largest = std::numeric_limits<double>::max();
+    if (x > 0 && x <= largest && x != 1 && y != 0 && y >= -largest && y <= largest) {
+        return pow_of_positive(kernel, x, y);
+    }
     // The special operands as C's pow has them.
     if (y == 0 || x == 1) {
         return 1;
@@ -441,7 +568,7 @@ double correctly_rounded_pow(double x, double y)
         if (!y_is_integer && std::isfinite(y)) {
             return std::numeric_limits<double>::quiet_NaN();
         }
-        const double magnitude = correctly_rounded_pow(-x, y);
+        const double magnitude = correctly_rounded_pow_using(kernel, -x, y);
         return y_is_odd ? -magnitude : magnitude;
     }
     if (std::isinf(y)) {
@@ -457,9 +584,5 @@ double correctly_rounded_pow(double x, double y)
         const double magnitude = large ? std::numeric_limits<double>::infinity() : 0.0;
         return std::signbit(x) && y_is_odd ? -magnitude : magnitude;
     }
-    double result = 0;
-    if (pow_fast_path(x, y, result)) {
-        return result;
-    }
-    return pow_slow_path(x, y);
+    return pow_of_positive(kernel, x, y);
 }

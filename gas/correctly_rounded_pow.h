@@ -4,9 +4,17 @@
 // beyond the double range) give what C's pow gives for them.
 #pragma once
 
+#include "gas/pow_first_phase.h"
+
 double correctly_rounded_pow(double x, double y);
 
-// Its two paths, for a base above 0 and a finite exponent. The fast one
+// The same with the first phase's kernel named, so that tests can hold each
+// kernel against the exact value; correctly_rounded_pow uses the one chosen
+// for this CPU, and every kernel gives the same bits.
+double correctly_rounded_pow_using(PowKernel kernel, double x, double y);
+
+// After the first phase (gas/pow_first_phase.h), which decides nearly every
+// case, come two more paths, for a base above 0 and a finite exponent. The fast one
 // works in double-double arithmetic with a proven error bound, and gives
 // false when that bound does not decide the rounding, or when the result is
 // outside the normal double range. The slow one works in wide software

@@ -1,9 +1,12 @@
 // correctly_rounded_pow against mpfr_pow: the power rule's own operands,
-// operands over the whole double range, each of its two paths alone, exact
-// results and exact halfway cases, and the special operands.
+// operands over the whole double range, with each kernel of the first phase
+// (plain, and fused where the CPU has FMA), each phase alone, the first
+// phase's values against its bound, exact results and exact halfway cases,
+// and the special operands.
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +14,7 @@
 #include <limits>
 #include <numbers>
 #include <random>
+#include <vector>
 
 #include "gas/correctly_rounded_pow.h"
 #include "reference.h"
@@ -59,22 +63,46 @@ std::string shown(const Operands& o)
     return text;
 }
 
-TEST(CorrectlyRoundedPow, RandomOperandsGiveTheNearestDouble)
+// The kernels of the first phase this CPU can run: the plain one always,
+// the fused one where the CPU has FMA (on this machine; a CPU without it
+// tests the plain one alone, and says so).
+std::vector<PowKernel> kernels_here()
 {
-    std::mt19937_64 engine(20261223);
+    std::vector<PowKernel> kernels = {PowKernel::plain};
+    if (pow_kernel_available(PowKernel::fused)) {
+        kernels.push_back(PowKernel::fused);
+    } else {
+        std::printf("  this CPU has no fused multiply-add: the fused kernel is not tested here\n");
+    }
+    return kernels;
+}
+
+const char* kernel_name(PowKernel kernel)
+{
+    return kernel == PowKernel::fused ? "fused kernel" : "plain kernel";
+}
+
+TEST(CorrectlyRoundedPow, RandomOperandsGiveTheNearestDoubleWithEitherKernel)
+{
     constexpr int count = 500000;
+    const std::vector<PowKernel> kernels = kernels_here();
     int wrong = 0;
     int platform_differs[5] = {};
+    std::mt19937_64 engine(20261223);
     for (int i = 0; i < count; ++i) {
         const Operands o = random_operands(engine, i);
         const double expected = reference_pow(o.x, o.y);
-        const double result = correctly_rounded_pow(o.x, o.y);
-        if (!same(result, expected) && ++wrong <= 10) {
-            ADD_FAILURE() << shown(o) << " gives " << result << ", the nearest double is " << expected;
+        for (const PowKernel kernel : kernels) {
+            const double result = correctly_rounded_pow_using(kernel, o.x, o.y);
+            if (!same(result, expected) && ++wrong <= 10) {
+                ADD_FAILURE() << shown(o) << " gives " << result << " by the " << kernel_name(kernel)
+                              << ", the nearest double is " << expected;
+            }
         }
         platform_differs[i % 5] += same(std::pow(o.x, o.y), expected) ? 0 : 1;
     }
     EXPECT_EQ(wrong, 0);
+    EXPECT_TRUE(pow_kernel_for_this_cpu() == kernels.back());
     std::printf(
         "  the platform's pow differed from the nearest double in %d, %d, %d, %d and %d of %d cases of "
         "each kind\n",
@@ -143,6 +171,81 @@ TEST(CorrectlyRoundedPow, FastPathValueIsWithinItsBound)
     mpfr_clears(base, exponent, exact, approximation, static_cast<mpfr_ptr>(nullptr));
     std::printf("  the fast path's worst relative error: 2^%.1f\n", std::log2(worst));
     EXPECT_LT(worst, 0x1p-88) << shown(worst_operands);
+}
+
+// The first phase keeps a value when every value within its bound rounds
+// alike; that is sound only while the value is within the bound. Each
+// kernel's value is held to a quarter of its bound here, over the five kinds
+// of operands and bases next to 1 with exponents that make y log x large.
+TEST(CorrectlyRoundedPow, FirstPhaseValueIsWellWithinItsBoundOnEitherKernel)
+{
+    mpfr_t base;
+    mpfr_t exponent;
+    mpfr_t exact;
+    mpfr_t approximation;
+    mpfr_inits2(300, base, exponent, exact, approximation, static_cast<mpfr_ptr>(nullptr));
+    for (const PowKernel kernel : kernels_here()) {
+        std::mt19937_64 engine(13);
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        double worst_share = 0;
+        double worst_error = 0;
+        double worst_power_rule = 0;
+        Operands worst_operands{};
+        for (int i = 0; i < 300000; ++i) {
+            Operands o = random_operands(engine, i);
+            if (i % 6 == 5) {
+                o = {1 + (unit(engine) - 0.5) * 1e-2, (unit(engine) - 0.5) * 2e5};
+            }
+            const PowFirstPhaseValue value = pow_first_phase_value(kernel, o.x, o.y);
+            if (!value.valid) {
+                continue;
+            }
+            mpfr_set_d(base, o.x, MPFR_RNDN);
+            mpfr_set_d(exponent, o.y, MPFR_RNDN);
+            mpfr_pow(exact, base, exponent, MPFR_RNDN);
+            mpfr_set_d(approximation, value.hi, MPFR_RNDN);
+            mpfr_add_d(approximation, approximation, value.lo, MPFR_RNDN);
+            mpfr_mul_2si(approximation, approximation, value.exponent, MPFR_RNDN);
+            mpfr_sub(approximation, approximation, exact, MPFR_RNDN);
+            mpfr_div(approximation, approximation, exact, MPFR_RNDN);
+            const double error = std::fabs(mpfr_get_d(approximation, MPFR_RNDN));
+            worst_error = std::max(worst_error, error);
+            if (i % 5 == 0 && i % 6 != 5) {
+                worst_power_rule = std::max(worst_power_rule, error);
+            }
+            if (error / value.bound > worst_share) {
+                worst_share = error / value.bound;
+                worst_operands = o;
+            }
+        }
+        std::printf(
+            "  %s: worst relative error 2^%.1f (2^%.1f on the power rule's bases), at most %.3f of its "
+            "bound\n",
+            kernel_name(kernel), std::log2(worst_error), std::log2(worst_power_rule), worst_share);
+        EXPECT_LT(worst_share, 0.25) << kernel_name(kernel) << " " << shown(worst_operands);
+    }
+    mpfr_clears(base, exponent, exact, approximation, static_cast<mpfr_ptr>(nullptr));
+}
+
+// Where the first phase answers it gives the nearest double, and on the
+// power rule's own bases it nearly always answers.
+TEST(CorrectlyRoundedPow, FirstPhaseAloneGivesTheNearestDoubleAndDecidesThePowerRule)
+{
+    for (const PowKernel kernel : kernels_here()) {
+        std::mt19937_64 engine(5);
+        int answered_power_rule = 0;
+        int power_rule_cases = 0;
+        for (int i = 0; i < 50000; ++i) {
+            const Operands o = random_operands(engine, i);
+            double result = 0;
+            if (pow_first_phase(kernel, o.x, o.y, result)) {
+                ASSERT_TRUE(same(result, reference_pow(o.x, o.y))) << kernel_name(kernel) << " " << shown(o);
+                answered_power_rule += i % 5 == 0 ? 1 : 0;
+            }
+            power_rule_cases += i % 5 == 0 ? 1 : 0;
+        }
+        EXPECT_GT(answered_power_rule, power_rule_cases * 999 / 1000) << kernel_name(kernel);
+    }
 }
 
 // x^y exactly a double, or exactly halfway between two: the fast path
