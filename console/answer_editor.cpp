@@ -108,20 +108,28 @@ bool ends_line(const EditingKeys& keys, unsigned char c)
 
 }  // namespace
 
+std::size_t shown_typed_byte(unsigned char c, char* out)
+{
+    if (c == '\t') {
+        out[0] = ' ';
+        return 1;
+    }
+    if (is_control(c)) {
+        out[0] = '^';
+        out[1] = static_cast<char>(c ^ 0x40);
+        return 2;
+    }
+    out[0] = static_cast<char>(c);
+    return 1;
+}
+
 void echo_typed_byte(const EchoSink& sink, unsigned char c)
 {
     if (sink.write == nullptr) {
         return;
     }
-    if (c == '\t') {
-        sink.write(sink.context, " ", 1);
-    } else if (is_control(c)) {
-        const char shown[2] = {'^', static_cast<char>(c ^ 0x40)};
-        sink.write(sink.context, shown, 2);
-    } else {
-        const char byte = static_cast<char>(c);
-        sink.write(sink.context, &byte, 1);
-    }
+    char shown[2];
+    sink.write(sink.context, shown, shown_typed_byte(c, shown));
 }
 
 void start_answer(AnswerEditor& editor, EchoSink sink)

@@ -18,6 +18,8 @@ struct EchoSink {
 // other byte as it is. So an echo never moves the cursor or starts a screen
 // sequence, whether the byte was typed or came down a pipe.
 void echo_typed_byte(const EchoSink& sink, unsigned char c);
+// The same bytes into out (room for 2); returns how many.
+std::size_t shown_typed_byte(unsigned char c, char* out);
 
 // As long as a POSIX terminal's own line: it takes no more either.
 constexpr std::size_t answer_line_capacity = 4095;

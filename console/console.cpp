@@ -193,6 +193,11 @@ int peek_pipe_byte(void* /*context*/)
     return peek_input_byte(wait_forever);
 }
 
+bool pipe_byte_ready(void* /*context*/)
+{
+    return console.input_at < console.input_length;
+}
+
 void take_pipe_byte(void* /*context*/)
 {
     take_input_byte();
@@ -436,7 +441,7 @@ void console_start()
     console.input_length = 0;
     console.pending_repeats = 0;
     console.key_reader = KeyEventReader{};
-    start_pipe_input(console.pipe_input, ByteSource{peek_pipe_byte, take_pipe_byte, nullptr},
+    start_pipe_input(console.pipe_input, ByteSource{peek_pipe_byte, take_pipe_byte, nullptr, pipe_byte_ready},
                      EchoSink{echo_pipe_answer, nullptr});
 }
 

@@ -6,11 +6,29 @@ namespace {
 
 constexpr int ctrl_z = 0x1A;
 
-void echo(const PipeInput& input, const char* text, std::size_t length)
+void write_echo(PipeInput& input)
 {
-    if (input.echo.write != nullptr) {
-        input.echo.write(input.echo.context, text, length);
+    if (input.echo.write != nullptr && input.echo_length > 0) {
+        input.echo.write(input.echo.context, input.echo_text, input.echo_length);
     }
+    input.echo_length = 0;
+}
+
+// Adds to the answer's echo; it goes out whole at the answer's end, or
+// before the input would have to be waited for.
+void echo(PipeInput& input, const char* text, std::size_t length)
+{
+    if (input.echo_length + length > sizeof input.echo_text) {
+        write_echo(input);
+    }
+    for (std::size_t i = 0; i < length; ++i) {
+        input.echo_text[input.echo_length++] = text[i];
+    }
+}
+
+bool byte_ready(const PipeInput& input)
+{
+    return input.source.ready != nullptr && input.source.ready(input.source.context);
 }
 
 // The next byte by the rules, -1 once the input has ended.
@@ -130,6 +148,9 @@ void pipe_begin_answer(PipeInput& input)
 
 int pipe_next_answer_char(PipeInput& input)
 {
+    if (input.echo_length > 0 && !byte_ready(input)) {
+        write_echo(input);
+    }
     int c = read_byte(input);
     if (c == '\r') {
         // A lone CR ends the line as LF does, for files with old Mac line
@@ -140,15 +161,18 @@ int pipe_next_answer_char(PipeInput& input)
     }
     if (c == '\n') {
         echo(input, "\n", 1);
+        write_echo(input);
         return answer_line_end;
     }
     if (c < 0) {
         if (input.answer_has_chars) {
             echo(input, "\n", 1);
         }
+        write_echo(input);
         return answer_input_end;
     }
     input.answer_has_chars = true;
-    echo_typed_byte(input.echo, static_cast<unsigned char>(c));
+    char shown[2];
+    echo(input, shown, shown_typed_byte(static_cast<unsigned char>(c), shown));
     return c;
 }

@@ -17,6 +17,9 @@ struct ByteSource {
     int (*peek)(void* context);
     void (*take)(void* context);
     void* context;
+    // True when peek has a byte without waiting; the echo is held back
+    // only then, so whatever was typed is shown before any wait.
+    bool (*ready)(void* context) = nullptr;
 };
 
 struct PipeInput {
@@ -25,6 +28,9 @@ struct PipeInput {
     bool input_ended = false;     // the end of the input, or a Ctrl-Z byte
     bool skip_line_feed = false;  // a key wait took a CR; its LF belongs to it
     bool answer_has_chars = false;
+    // The answer's echo so far, written at its end in one piece.
+    char echo_text[256];
+    std::size_t echo_length = 0;
 };
 
 void start_pipe_input(PipeInput& input, ByteSource source, EchoSink echo);

@@ -1,5 +1,7 @@
 #include "dialogue/dialogue.h"
 
+#include <string_view>
+
 #include "console/console.h"
 #include "dialogue/number_scanner.h"
 #include "dialogue/report.h"
@@ -7,6 +9,12 @@
 #include "gas/gas_case.h"
 
 namespace {
+
+// A prompt whose length is known where it is written.
+void prompt(std::string_view text)
+{
+    console_write(text.data(), text.size());
+}
 
 void print_report(const GasInputs& inputs, const GasCase& result)
 {
@@ -20,8 +28,7 @@ void print_report(const GasInputs& inputs, const GasCase& result)
 // Returns false when the answer ends the program.
 bool ask_temperature(GasInputs& inputs)
 {
-    console_print("\nEnter a zero to exit ");
-    console_print("\nEnter temperature of gas in deg F   ");
+    prompt("\nEnter a zero to exit \nEnter temperature of gas in deg F   ");
     const double temperature = read_answer();
     inputs.temperature_f = store_single(temperature);
     return temperature != 0.0;
@@ -29,9 +36,9 @@ bool ask_temperature(GasInputs& inputs)
 
 void ask_pressure_and_gravity(GasInputs& inputs)
 {
-    console_print("Enter pressure of gas in psia       ");
+    prompt("Enter pressure of gas in psia       ");
     inputs.pressure_psia = store_single(read_answer());
-    console_print("Enter specific gravity of gas       ");
+    prompt("Enter specific gravity of gas       ");
     inputs.gravity = store_single(read_answer());
 }
 
@@ -39,7 +46,7 @@ void ask_pressure_and_gravity(GasInputs& inputs)
 
 int run_dialogue()
 {
-    console_print("\n\n    Enter Any key ");
+    prompt("\n\n    Enter Any key ");
     for (;;) {
         wait_key();
         new_page();
@@ -49,6 +56,6 @@ int run_dialogue()
         }
         ask_pressure_and_gravity(inputs);
         print_report(inputs, compute_case(inputs));
-        console_print("\n\nEnter any key to continue ");
+        prompt("\n\nEnter any key to continue ");
     }
 }

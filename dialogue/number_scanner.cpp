@@ -117,6 +117,26 @@ bool feed_exponent(NumberScan& scan, unsigned char c)
     return false;
 }
 
+// Up to 15 digits make a whole number that a double holds exactly, and
+// 10^k for k up to 22 is exact too, so one multiplication or division gives
+// the double nearest the decimal, as the full conversion would.
+bool short_decimal_value(const NumberScan& scan, std::int64_t decimal_exponent, double& value)
+{
+    constexpr double exact_powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const std::int64_t scale = decimal_exponent - scan.digit_count;  // value = whole * 10^scale
+    if (scan.digit_count > 15 || scan.dropped_nonzero || scale > 22 || scale < -22) {
+        return false;
+    }
+    std::int64_t whole = 0;
+    for (int i = 0; i < scan.digit_count; ++i) {
+        whole = whole * 10 + (scan.digits[i] - '0');
+    }
+    const auto w = static_cast<double>(whole);
+    value = scale >= 0 ? w * exact_powers[scale] : w / exact_powers[-scale];
+    return true;
+}
+
 double overflowed_value(const NumberScan& scan, std::int64_t decimal_exponent)
 {
     const double magnitude = decimal_exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
@@ -176,6 +196,10 @@ double scan_value(const NumberScan& scan)
     // converting, and the text below stays short.
     if (decimal_exponent > 400 || decimal_exponent < -400) {
         return overflowed_value(scan, decimal_exponent);
+    }
+    double short_value = 0;
+    if (short_decimal_value(scan, decimal_exponent, short_value)) {
+        return scan.negative ? -short_value : short_value;
     }
     char text[NumberScan::kept_digits + 16];
     static_assert(sizeof text <= double_text_capacity);

@@ -1,7 +1,10 @@
 // The answer grammar: what counts as a number at the start of a line.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <random>
 #include <string>
 
 #include "dialogue/number_scanner.h"
@@ -80,6 +83,30 @@ TEST(TextToNumber, ScanAgreesWithWholeTextOneCharacterAtATime)
     EXPECT_EQ(scan_value(scan), -125.0);
     EXPECT_FALSE(scan_feed(scan, '5')) << "a stopped scan stays stopped";
     EXPECT_EQ(scan_value(scan), -125.0);
+}
+
+// Short decimals take a quicker route (one multiplication or division of
+// exact doubles); it must land on the same double as the C library's
+// correctly rounded strtod, at every digit count and scale around its limits.
+TEST(TextToNumber, ShortDecimalsAreTheNearestDoubleAsStrtodGivesIt)
+{
+    std::mt19937_64 engine(9);
+    char text[64];
+    for (int i = 0; i < 200000; ++i) {
+        const int digits = 1 + static_cast<int>(engine() % 17);
+        const int exponent = static_cast<int>(engine() % 61) - 30;
+        std::string number;
+        for (int d = 0; d < digits; ++d) {
+            number += static_cast<char>('0' + engine() % 10);
+        }
+        const std::size_t point = engine() % (number.size() + 1);
+        number.insert(point, ".");
+        std::snprintf(text, sizeof text, "%s%se%d", engine() % 2 == 0 ? "-" : "", number.c_str(), exponent);
+        // A zero has no sign here, whatever strtod says.
+        const double expected = std::strtod(text, nullptr) + 0.0;
+        const double value = text_to_number(text);
+        ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text;
+    }
 }
 
 }  // namespace
