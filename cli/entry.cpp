@@ -35,6 +35,17 @@ int report_usage_error(const Options& options)
     return status_usage;
 }
 
+TableSettings table_settings(const Options& options)
+{
+    TableSettings settings;
+    settings.reference_dak = options.reference_dak;
+    settings.decimal_comma = options.decimal_comma;
+    settings.units = options.units;
+    settings.temperature_unit_set = options.temperature_unit_set;
+    settings.pressure_unit_set = options.pressure_unit_set;
+    return settings;
+}
+
 }  // namespace
 
 int veldran_main(int argc, char** argv)
@@ -50,17 +61,17 @@ int veldran_main(int argc, char** argv)
     case Action::run_table:
         // Table mode never sets the terminal up: it reads no keys, and its
         // standard input, when that is a terminal, keeps its own line editing.
-        end_program(run_table(static_cast<int>(options.operands.size()), options.operands.data(), options.reference_dak,
-                              options.jobs));
+        end_program(run_table(static_cast<int>(options.operands.size()), options.operands.data(),
+                              table_settings(options), options.jobs));
     case Action::run_dialogue:
         break;
     }
-    end_program(run_interactive());
+    end_program(run_interactive(options.units));
 }
 
-int run_interactive()
+int run_interactive(const UnitChoice& units)
 {
     console_start();
     show_opening_screens();
-    return run_dialogue();
+    return run_dialogue(units);
 }

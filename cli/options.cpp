@@ -1,8 +1,11 @@
 #include "cli/options.h"
 
+#include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "cli/version.h"
+#include "dialogue/number_scanner.h"
 
 namespace {
 
@@ -59,10 +62,52 @@ const char* choose_jobs(Options& options, const char* value)
     return nullptr;
 }
 
+const char* choose_temperature_unit(Options& options, const char* value)
+{
+    const std::optional<TemperatureUnit> unit = parse_temperature_unit(value);
+    if (!unit) {
+        return "--temperature-unit takes F, C, K or R, not";
+    }
+    options.units.temperature = *unit;
+    options.temperature_unit_set = true;
+    return nullptr;
+}
+
+const char* choose_pressure_unit(Options& options, const char* value)
+{
+    const std::optional<PressureUnit> unit = parse_pressure_unit(value);
+    if (!unit) {
+        return "--pressure-unit takes psia, psig, bara, barg, kPa or MPa, not";
+    }
+    options.units.pressure = *unit;
+    options.pressure_unit_set = true;
+    return nullptr;
+}
+
+// Its text is read once all options are in, since --decimal-comma, before
+// or after it, lets its decimal mark be a comma too.
+const char* choose_atmosphere(Options& options, const char* value)
+{
+    options.atmosphere_text = value;
+    return nullptr;
+}
+
+const char* ask_for_decimal_comma(Options& options, const char* /*value*/)
+{
+    options.decimal_comma = true;
+    return nullptr;
+}
+
 constexpr OptionRule option_rules[] = {
-    {"-h", "--help", false, ask_for_help},      {"-V", "--version", false, ask_for_version},
-    {nullptr, "--table", false, ask_for_table}, {nullptr, "--reference", true, choose_reference},
+    {"-h", "--help", false, ask_for_help},
+    {"-V", "--version", false, ask_for_version},
+    {nullptr, "--table", false, ask_for_table},
+    {nullptr, "--reference", true, choose_reference},
     {"-j", "--jobs", true, choose_jobs},
+    {nullptr, "--temperature-unit", true, choose_temperature_unit},
+    {nullptr, "--pressure-unit", true, choose_pressure_unit},
+    {nullptr, "--atmosphere", true, choose_atmosphere},
+    {nullptr, "--decimal-comma", false, ask_for_decimal_comma},
 };
 
 // Whether the action chosen so far reads operands (file names, say).
@@ -100,6 +145,32 @@ const OptionRule* find_rule(const char* argument, const char*& value_after_equal
             return &rule;
         }
     }
+    return nullptr;
+}
+
+// The atmosphere is a pressure in the gauge unit chosen with it: with no
+// gauge unit named there is nothing it could be added to, or it would be
+// read in a unit the user did not choose.
+// Returns the reason it is refused and sets the argument to name, or nullptr.
+const char* atmosphere_problem(Options& options, const char*& argument)
+{
+    if (options.atmosphere_text == nullptr) {
+        return nullptr;
+    }
+    argument = "--atmosphere";
+    if (!options.pressure_unit_set || !is_gauge(options.units.pressure)) {
+        return "only a gauge --pressure-unit (psig or barg) takes";
+    }
+    argument = options.atmosphere_text;
+    const std::string_view text = options.atmosphere_text;
+    std::optional<double> value = whole_text_number(text, '.');
+    if (!value && options.decimal_comma) {
+        value = whole_text_number(text, ',');
+    }
+    if (!value || !std::isfinite(*value) || *value <= 0.0) {
+        return "--atmosphere takes a positive number, not";
+    }
+    options.units.atmosphere = *value;
     return nullptr;
 }
 
@@ -227,6 +298,13 @@ Options parse_options(int argc, char** argv)
     if (options.jobs != 0 && options.action != Action::run_table) {
         return refused("only --table takes", "--jobs");
     }
+    if (options.decimal_comma && options.action != Action::run_table) {
+        return refused("only --table takes", "--decimal-comma");
+    }
+    const char* atmosphere_argument = nullptr;
+    if (const char* reason = atmosphere_problem(options, atmosphere_argument); reason != nullptr) {
+        return refused(reason, atmosphere_argument);
+    }
     if (operand_count > 0 && !takes_operands(options)) {
         return refused("unexpected argument", argv[1]);
     }
@@ -237,7 +315,7 @@ Options parse_options(int argc, char** argv)
 std::string_view help_text()
 {
     return "Usage: veldran [OPTION]...\n"
-           "  or:  veldran --table [--reference dak] [--jobs N] [FILE]...\n"
+           "  or:  veldran --table [OPTION]... [FILE]...\n"
            "The compressibility factor Z of a natural gas from its temperature (deg F),\n"
            "pressure (psia) and specific gravity (air = 1), read from a piecewise fit of\n"
            "the classic Z chart. veldran asks for each case and reports the reduced\n"
@@ -255,7 +333,21 @@ std::string_view help_text()
            "  -j, --jobs N     with --table, compute rows on N threads (1 to 64; the\n"
            "                   default is one for each CPU veldran may use); the output\n"
            "                   is the same for any N\n"
+           "  --decimal-comma  with --table, fields split by ';', tabs or spaces and a\n"
+           "                   comma as the decimal mark, in the rows read and written\n"
+           "  --temperature-unit UNIT  F (the default), C, K or R\n"
+           "  --pressure-unit UNIT     psia (the default), psig, bara, barg, kPa or MPa\n"
+           "  --atmosphere VALUE       with psig or barg, the atmosphere in that unit\n"
+           "                           (default 101.325 kPa written in it)\n"
            "  --               end the options\n"
+           "\n"
+           "Units: names in any case. Each answer is converted in double precision,\n"
+           "then stored as an answer in deg F or psia is:\n"
+           "  deg F = C x 1.8 + 32 = K x 1.8 - 459.67 = R - 459.67\n"
+           "  absolute = gauge + atmosphere;  1 bar = 100000 Pa;\n"
+           "  psia = absolute x (Pa per unit) / 6894.757293168362\n"
+           "P/Z is given in the absolute form of the pressure unit. A temperature of 0\n"
+           "in the chosen unit ends the dialogue.\n"
            "\n"
            "Scripted input: one character per key wait, one line per answer. This runs\n"
            "one case (a key for each opening page, 100 deg F, 1000 psia, gravity 0.65,\n"
@@ -264,9 +356,11 @@ std::string_view help_text()
            "\n"
            "Tables: fields are separated by commas, semicolons, tabs or spaces, and may\n"
            "be in double quotes (\"\" is a quote inside them); a first line is a header\n"
-           "only when no field in it begins as a number does; blank lines and # lines\n"
+           "only when no field in it begins as a number does, and names such as\n"
+           "temperature_c or pressure_barg in it set the units; blank lines and # lines\n"
            "are skipped. Values must fit in single precision. A row that cannot be read\n"
-           "is named on standard error and the exit status is then 1. For example:\n"
+           "is named on standard error and the exit status is then 1; a header whose\n"
+           "units differ from the options' gives status 2. For example:\n"
            "  printf '100,1000,0.65\\n' | veldran --table --reference dak\n"
            "\n"
            "The manual: man veldran (docs/veldran.1 in the sources).\n";

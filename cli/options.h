@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "gas/units.h"
+
 enum class Action {
     run_dialogue,  // no arguments: the interactive dialogue, as always
     show_help,
@@ -25,6 +27,16 @@ struct Options {
     bool reference_dak = false;
     // --jobs N: with --table, the threads that compute rows; 0 for the default.
     int jobs = 0;
+    // The units of the answers or the table's columns. A unit set here is
+    // marked so, since a table's header may name its own and must agree.
+    UnitChoice units;
+    bool temperature_unit_set = false;
+    bool pressure_unit_set = false;
+    // --decimal-comma: with --table, fields split by ';', tabs or spaces and
+    // a comma for the decimal mark, in the rows read and written.
+    bool decimal_comma = false;
+    // --atmosphere's text, as given; read into units.atmosphere at the end.
+    const char* atmosphere_text = nullptr;
 };
 
 // Reads argv[1] to argv[argc - 1], left to right. --help and --version act at

@@ -44,7 +44,9 @@ EMSCRIPTEN_KEEPALIVE int web_start_dialogue()
 EMSCRIPTEN_KEEPALIVE void web_table_start(int reference_dak, const char* source_name)
 {
     page_table_name = source_name;
-    table_start(page_table, reference_dak != 0, write_page_message);
+    TableSettings settings;
+    settings.reference_dak = reference_dak != 0;
+    table_start(page_table, settings, write_page_message);
     table_begin_source(page_table);
 }
 
@@ -57,8 +59,10 @@ EMSCRIPTEN_KEEPALIVE void web_table_feed(const unsigned char* data, std::size_t 
 EMSCRIPTEN_KEEPALIVE int web_table_finish()
 {
     table_end_source(page_table, page_table_name);
+    // The header waits for the table's own, which may name its units.
+    const int status = table_finish(page_table);
     console_flush();
-    return page_table.failed ? 1 : 0;
+    return status;
 }
 
 // The chart fit's Z at a stored Tr and Pr, as a case with these reduced

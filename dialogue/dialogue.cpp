@@ -1,5 +1,6 @@
 #include "dialogue/dialogue.h"
 
+#include <cstddef>
 #include <string_view>
 
 #include "console/console.h"
@@ -16,46 +17,102 @@ void prompt(std::string_view text)
     console_write(text.data(), text.size());
 }
 
-void print_report(const GasInputs& inputs, const GasCase& result)
+void print_report(const GasInputs& inputs, const GasCase& result, PressureUnit unit)
 {
     char report[report_capacity];
-    const std::size_t length = format_report(report, inputs, result);
+    const std::size_t length = format_report(report, inputs, result, unit);
     console_write(report, length);
 }
 
-// The temperature is tested as the double answer, before it is rounded to
-// single precision, so 1e-50 runs a case at 0 deg F instead of exiting.
-// Returns false when the answer ends the program.
-bool ask_temperature(GasInputs& inputs)
+// Every question is 36 characters, its unit padded with spaces, so each
+// answer is typed from column 36 whatever the unit.
+constexpr std::size_t prompt_length = 36;
+
+struct Prompt {
+    char text[prompt_length];
+};
+
+Prompt prompt_with_unit(std::string_view question, std::string_view unit)
 {
-    prompt("\nEnter a zero to exit \nEnter temperature of gas in deg F   ");
-    const double temperature = read_answer();
-    inputs.temperature_f = store_single(temperature);
+    Prompt prompt{};
+    std::size_t at = question.copy(prompt.text, prompt_length);
+    at += unit.copy(prompt.text + at, prompt_length - at);
+    for (; at < prompt_length; ++at) {
+        prompt.text[at] = ' ';
+    }
+    return prompt;
+}
+
+std::string_view text_of(const Prompt& question)
+{
+    return {question.text, prompt_length};
+}
+
+struct Questions {
+    // The page's first line and the temperature question, in one write. In
+    // deg F the line is as always; in another unit it says that the zero
+    // which ends is one in that unit (0 deg C, not 32 deg F).
+    char page_start[80 + prompt_length];
+    std::size_t page_start_length;
+    Prompt pressure;
+    UnitChoice units;
+};
+
+Questions questions_for(const UnitChoice& units)
+{
+    Questions questions{};
+    questions.units = units;
+    questions.pressure = prompt_with_unit("Enter pressure of gas in ", unit_label(units.pressure));
+    const Prompt temperature = prompt_with_unit("Enter temperature of gas in ", unit_label(units.temperature));
+    std::string_view parts[] = {"\nEnter a zero to exit ", "", "", "", "\n", text_of(temperature)};
+    if (units.temperature != TemperatureUnit::fahrenheit) {
+        parts[1] = "(a temperature of 0 ";
+        parts[2] = unit_label(units.temperature);
+        parts[3] = ") ";
+    }
+    std::size_t at = 0;
+    for (const std::string_view part : parts) {
+        at += part.copy(questions.page_start + at, sizeof questions.page_start - at);
+    }
+    questions.page_start_length = at;
+    return questions;
+}
+
+// The temperature is tested as the double answer, before it is converted
+// and rounded to single precision, so 1e-50 runs a case instead of exiting
+// and the zero that ends is a zero in the unit asked for. Returns false when
+// the answer ends the program.
+bool ask_temperature(const Questions& questions, double& temperature)
+{
+    prompt({questions.page_start, questions.page_start_length});
+    temperature = read_answer();
     return temperature != 0.0;
 }
 
-void ask_pressure_and_gravity(GasInputs& inputs)
+GasInputs ask_pressure_and_gravity(const Questions& questions, double temperature)
 {
-    prompt("Enter pressure of gas in psia       ");
-    inputs.pressure_psia = store_single(read_answer());
+    prompt(text_of(questions.pressure));
+    const double pressure = read_answer();
     prompt("Enter specific gravity of gas       ");
-    inputs.gravity = store_single(read_answer());
+    const double gravity = read_answer();
+    return stored_inputs(temperature, pressure, gravity, questions.units);
 }
 
 }  // namespace
 
-int run_dialogue()
+int run_dialogue(const UnitChoice& units)
 {
+    const Questions questions = questions_for(units);
     prompt("\n\n    Enter Any key ");
     for (;;) {
         wait_key();
         new_page();
-        GasInputs inputs{};
-        if (!ask_temperature(inputs)) {
+        double temperature = 0.0;
+        if (!ask_temperature(questions, temperature)) {
             return 0;
         }
-        ask_pressure_and_gravity(inputs);
-        print_report(inputs, compute_case(inputs));
+        const GasInputs inputs = ask_pressure_and_gravity(questions, temperature);
+        print_report(inputs, compute_case(inputs), units.pressure);
         prompt("\n\nEnter any key to continue ");
     }
 }

@@ -64,7 +64,7 @@ bool feed_mantissa(NumberScan& scan, unsigned char c)
         keep_digit(scan, c, scan.stage == Stage::whole_digits);
         return true;
     }
-    if (c == '.' && scan.stage == Stage::whole_digits) {
+    if (c == scan.decimal_mark && scan.stage == Stage::whole_digits) {
         scan.stage = Stage::fraction_digits;
         return true;
     }
@@ -91,7 +91,7 @@ bool feed_start(NumberScan& scan, unsigned char c)
         keep_digit(scan, c, true);
         return true;
     }
-    if (c == '.') {
+    if (c == scan.decimal_mark) {
         scan.stage = Stage::point_first;
         return true;
     }
@@ -145,9 +145,10 @@ double overflowed_value(const NumberScan& scan, std::int64_t decimal_exponent)
 
 }  // namespace
 
-void scan_start(NumberScan& scan)
+void scan_start(NumberScan& scan, char decimal_mark)
 {
     scan.stage = Stage::blanks;
+    scan.decimal_mark = static_cast<unsigned char>(decimal_mark);
     scan.negative = false;
     scan.has_number = false;
     scan.dropped_nonzero = false;
@@ -232,6 +233,22 @@ double text_to_number(const char* text)
         if (!scan_feed(scan, static_cast<unsigned char>(*p))) {
             break;
         }
+    }
+    return scan_value(scan);
+}
+
+std::optional<double> whole_text_number(std::string_view text, char decimal_mark)
+{
+    NumberScan scan;
+    scan_start(scan, decimal_mark);
+    for (const char c : text) {
+        if (!scan_feed(scan, static_cast<unsigned char>(c)) || scan.stage == Stage::blanks) {
+            return std::nullopt;
+        }
+    }
+    const Stage stage = scan.stage;
+    if (stage != Stage::whole_digits && stage != Stage::fraction_digits && stage != Stage::exponent_digits) {
+        return std::nullopt;
     }
     return scan_value(scan);
 }

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 // The scan keeps only what the value needs, so a line of any length is read
 // in bounded memory: the first significant digits, whether any non-zero
@@ -23,6 +25,7 @@ struct NumberScan {
         done
     };
     Stage stage = Stage::blanks;
+    unsigned char decimal_mark = '.';  // ',' where a table is written with decimal commas
     bool negative = false;
     bool has_number = false;
     bool dropped_nonzero = false;
@@ -34,12 +37,16 @@ struct NumberScan {
     char digits[kept_digits];
 };
 
-void scan_start(NumberScan& scan);
+void scan_start(NumberScan& scan, char decimal_mark = '.');
 // Returns false once the scan has stopped; later characters change nothing.
 bool scan_feed(NumberScan& scan, unsigned char c);
 double scan_value(const NumberScan& scan);
 
 double text_to_number(const char* text);
+
+// The value of a text that is a number and nothing else: no blanks around
+// it, every character part of it. None when it is not one.
+std::optional<double> whole_text_number(std::string_view text, char decimal_mark = '.');
 
 // Reads one answer line and returns its number; 0 at the end of the input.
 double read_answer();

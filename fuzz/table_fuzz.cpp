@@ -48,7 +48,11 @@ std::size_t skip_digits(std::string_view s, std::size_t i)
     return i;
 }
 
-// [+-]? (digits [. digits*] | . digits) ([EeDd] [+-]? digits)?, nothing else.
+// The table's decimal mark: '.', or ',' with decimal commas.
+char mark = '.';
+
+// [+-]? (digits [. digits*] | . digits) ([EeDd] [+-]? digits)?, nothing else,
+// with the mark in place of the point.
 bool model_is_number(std::string_view s)
 {
     std::size_t i = 0;
@@ -58,10 +62,10 @@ bool model_is_number(std::string_view s)
     const std::size_t whole = skip_digits(s, i);
     if (whole > i) {
         i = whole;
-        if (i < s.size() && s[i] == '.') {
+        if (i < s.size() && s[i] == mark) {
             i = skip_digits(s, i + 1);
         }
-    } else if (i < s.size() && s[i] == '.' && skip_digits(s, i + 1) > i + 1) {
+    } else if (i < s.size() && s[i] == mark && skip_digits(s, i + 1) > i + 1) {
         i = skip_digits(s, i + 1);
     } else {
         return false;
@@ -83,7 +87,7 @@ bool model_beyond_range(std::string_view s)
 {
     std::string text(s);
     for (char& c : text) {
-        c = (c == 'D' || c == 'd') ? 'e' : c;
+        c = (c == 'D' || c == 'd') ? 'e' : c == mark ? '.' : c;
     }
     const double value = std::strtod(text.c_str(), nullptr);
     // Every value is stored as a float, as the dialogue stores an answer.
@@ -97,15 +101,16 @@ bool model_begins_as_number(std::string_view s)
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
         ++i;
     }
-    if (i < s.size() && s[i] == '.') {
+    if (i < s.size() && s[i] == mark) {
         ++i;
     }
     return i < s.size() && is_digit(s[i]);
 }
 
+// A comma separates unless it is the decimal mark.
 bool model_is_separator(char c)
 {
-    return c == ',' || c == ';' || c == '\t';
+    return (c == ',' && mark != ',') || c == ';' || c == '\t';
 }
 
 struct ModelField {
@@ -196,10 +201,45 @@ bool model_accepts(const std::vector<ModelField>& fields)
     return true;
 }
 
+std::string lower_case(std::string_view s)
+{
+    std::string text(s);
+    for (char& c : text) {
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return text;
+}
+
+// A header that names a unit's column anywhere but in its own column (the
+// temperature's first, the pressure's second) ends the run.
+bool header_refused(const std::vector<ModelField>& fields)
+{
+    static const std::string temperatures[] = {"temperature_f", "temperature_c", "temperature_k", "temperature_r"};
+    static const std::string pressures[] = {"pressure_psia", "pressure_psig", "pressure_bara",
+                                            "pressure_barg", "pressure_kpa",  "pressure_mpa"};
+    for (std::size_t column = 0; column < fields.size() && column < table_columns; ++column) {
+        const std::string name = lower_case(fields[column].content);
+        for (const std::string& t : temperatures) {
+            if (name == t && column != 0) {
+                return true;
+            }
+        }
+        for (const std::string& p : pressures) {
+            if (name == p && column != 1) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool refused = false;
+
 // The lines that must give a row or a message, in order.
 std::vector<ModelLine> model_lines(std::string_view input)
 {
     std::vector<ModelLine> lines;
+    refused = false;
     bool first = true;
     long number = 0;
     std::size_t at = 0;
@@ -222,6 +262,10 @@ std::vector<ModelLine> model_lines(std::string_view input)
         }
         if (first && !number_start) {
             first = false;
+            if (header_refused(model.fields)) {
+                refused = true;
+                return lines;
+            }
             continue;  // the header
         }
         first = false;
@@ -240,8 +284,9 @@ std::vector<std::string_view> record_fields(std::string_view record)
     }
     std::vector<std::string_view> fields;
     std::size_t start = 0;
+    const char separator = mark == ',' ? ';' : ',';
     for (;;) {
-        const std::size_t comma = record.find(',', start);
+        const std::size_t comma = record.find(separator, start);
         fields.push_back(record.substr(start, comma == std::string_view::npos ? comma : comma - start));
         if (comma == std::string_view::npos) {
             return fields;
@@ -254,15 +299,20 @@ struct TableOutcome {
     std::string output;
     std::vector<std::string> messages;
     bool failed;
+    int status;
 };
 
 // The table of input, arriving in pieces of piece bytes.
-TableOutcome run_table_on(std::string_view input, std::size_t piece, bool reference_dak, bool strict_only)
+TableOutcome run_table_on(std::string_view input, std::size_t piece, bool reference_dak, bool decimal_comma,
+                          bool strict_only)
 {
     memory_console_load(nullptr, 0);
     messages.clear();
     static TableRun run;
-    table_start(run, reference_dak, collect_message);
+    TableSettings settings;
+    settings.reference_dak = reference_dak;
+    settings.decimal_comma = decimal_comma;
+    table_start(run, settings, collect_message);
     run.options.strict_only = strict_only;
     // Lines longer than this go to the strict reader in pieces; short here,
     // so that inputs of a few KiB reach that path too.
@@ -274,8 +324,9 @@ TableOutcome run_table_on(std::string_view input, std::size_t piece, bool refere
         table_take_bytes(run, "-", bytes + at, length);
     }
     table_end_source(run, "-");
+    const int status = table_finish(run);
     console_flush();
-    return {memory_console_output(), messages, run.failed};
+    return {memory_console_output(), messages, run.failed, status};
 }
 
 void check_message(const std::string& message, long line_number)
@@ -297,22 +348,25 @@ void check_message(const std::string& message, long line_number)
 
 }  // namespace
 
-// The first byte chooses the DAK columns and the size of the pieces the
-// input arrives in; the rest is the table.
+// The first byte chooses the DAK columns, decimal commas and the size of
+// the pieces the input arrives in; the rest is the table.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0) {
         return 0;
     }
     const bool reference_dak = (data[0] & 1) != 0;
-    const std::size_t piece = 1 + (data[0] >> 1);
+    const bool decimal_comma = (data[0] & 2) != 0;
+    const std::size_t piece = 1 + (data[0] >> 2);
+    mark = decimal_comma ? ',' : '.';
     const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
 
     // First every line through the strict reader alone, then with the fast
     // path for plain rows: both must write the same bytes and messages.
-    const TableOutcome strict = run_table_on(input, piece, reference_dak, true);
-    const TableOutcome outcome = run_table_on(input, piece, reference_dak, false);
-    if (outcome.output != strict.output || outcome.messages != strict.messages || outcome.failed != strict.failed) {
+    const TableOutcome strict = run_table_on(input, piece, reference_dak, decimal_comma, true);
+    const TableOutcome outcome = run_table_on(input, piece, reference_dak, decimal_comma, false);
+    if (outcome.output != strict.output || outcome.messages != strict.messages || outcome.failed != strict.failed ||
+        outcome.status != strict.status) {
         fail("the fast path wrote other bytes than the strict reader", input);
     }
     messages = outcome.messages;
@@ -327,13 +381,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         records.push_back(std::string_view(output).substr(at, end - at));
         at = end + 2;
     }
+    const std::vector<ModelLine> lines = model_lines(input);
+    if (refused) {
+        // Nothing is written, and the one message names the header's line.
+        if (!records.empty() || messages.size() != 1 || outcome.status != 2) {
+            fail("a header with a misplaced unit not refused alone", input);
+        }
+        return 0;
+    }
     if (records.empty() || record_fields(records[0]).size() != columns) {
         fail("no header of the right width", output);
     }
 
     std::size_t next_record = 1;
     std::size_t next_message = 0;
-    for (const ModelLine& line : model_lines(input)) {
+    for (const ModelLine& line : lines) {
         if (!line.accepted) {
             if (next_message == messages.size()) {
                 fail("a rejected line without its message", input);
@@ -357,7 +419,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (next_record != records.size() || next_message != messages.size()) {
         fail("more rows or messages than lines", output);
     }
-    if (outcome.failed != !messages.empty()) {
+    if (outcome.failed != !messages.empty() || outcome.status != (messages.empty() ? 0 : 1)) {
         fail("the exit status does not follow the messages", input);
     }
     return 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "dialogue/report.h"
 #include "gas/dak.h"
@@ -11,6 +12,7 @@
 #include "gas/gas_case.h"
 #include "gas/notes.h"
 #include "gas/report_figures.h"
+#include "gas/units.h"
 #include "veldran/veldran.h"
 
 namespace {
@@ -30,11 +32,26 @@ veldran_status store_input(double value, float& stored)
     return std::isinf(stored) ? VELDRAN_BEYOND_SINGLE : VELDRAN_OK;
 }
 
-veldran_status store_inputs(double temperature_f, double pressure_psia, double gravity, GasInputs& inputs)
+// An input as given is judged first, so NaN and the infinities keep their
+// statuses; what the conversion takes beyond single precision is then
+// beyond it like any other value.
+veldran_status store_converted_input(double given, double converted, float& stored)
 {
-    veldran_status status = store_input(temperature_f, inputs.temperature_f);
+    const veldran_status status = store_input(given, stored);
+    if (status != VELDRAN_OK) {
+        return status;
+    }
+    return store_input(converted, stored) == VELDRAN_OK ? VELDRAN_OK : VELDRAN_BEYOND_SINGLE;
+}
+
+veldran_status store_inputs(double temperature, double pressure, double gravity, const UnitChoice& units,
+                            GasInputs& inputs)
+{
+    veldran_status status =
+        store_converted_input(temperature, fahrenheit_from(temperature, units.temperature), inputs.temperature_f);
     if (status == VELDRAN_OK) {
-        status = store_input(pressure_psia, inputs.pressure_psia);
+        status = store_converted_input(pressure, psia_from(pressure, units.pressure, atmosphere_in_force(units)),
+                                       inputs.pressure_psia);
     }
     if (status == VELDRAN_OK) {
         status = store_input(gravity, inputs.gravity);
@@ -43,10 +60,10 @@ veldran_status store_inputs(double temperature_f, double pressure_psia, double g
 }
 
 // The stored inputs and the case, or the status of a bad input.
-veldran_status computed_case(double temperature_f, double pressure_psia, double gravity, GasInputs& inputs,
-                             GasCase& result)
+veldran_status computed_case(double temperature, double pressure, double gravity, const UnitChoice& units,
+                             GasInputs& inputs, GasCase& result)
 {
-    const veldran_status status = store_inputs(temperature_f, pressure_psia, gravity, inputs);
+    const veldran_status status = store_inputs(temperature, pressure, gravity, units, inputs);
     if (status != VELDRAN_OK) {
         return status;
     }
@@ -75,6 +92,39 @@ veldran_status give_text(const char* text, std::size_t text_length, char* buffer
     return VELDRAN_OK;
 }
 
+// The header's unit values are the core's, so one cast maps them.
+static_assert(static_cast<int>(TemperatureUnit::fahrenheit) == VELDRAN_DEG_F &&
+              static_cast<int>(TemperatureUnit::celsius) == VELDRAN_DEG_C &&
+              static_cast<int>(TemperatureUnit::kelvin) == VELDRAN_KELVIN &&
+              static_cast<int>(TemperatureUnit::rankine) == VELDRAN_DEG_R);
+static_assert(static_cast<int>(PressureUnit::psia) == VELDRAN_PSIA &&
+              static_cast<int>(PressureUnit::psig) == VELDRAN_PSIG &&
+              static_cast<int>(PressureUnit::bara) == VELDRAN_BARA &&
+              static_cast<int>(PressureUnit::barg) == VELDRAN_BARG &&
+              static_cast<int>(PressureUnit::kpa) == VELDRAN_KPA && static_cast<int>(PressureUnit::mpa) == VELDRAN_MPA);
+
+// The C caller's units as the core's, or the status that refuses them.
+veldran_status unit_choice(veldran_temperature_unit temperature_unit, veldran_pressure_unit pressure_unit,
+                           double atmosphere, UnitChoice& units)
+{
+    // A C caller may pass any int as an enum.
+    const int temperature = static_cast<int>(temperature_unit);
+    const int pressure = static_cast<int>(pressure_unit);
+    if (temperature < VELDRAN_DEG_F || temperature > VELDRAN_DEG_R || pressure < VELDRAN_PSIA ||
+        pressure > VELDRAN_MPA) {
+        return VELDRAN_UNKNOWN_UNIT;
+    }
+    units.temperature = static_cast<TemperatureUnit>(temperature);
+    units.pressure = static_cast<PressureUnit>(pressure);
+    if (is_gauge(units.pressure)) {
+        if (!std::isfinite(atmosphere) || atmosphere <= 0.0) {
+            return VELDRAN_BAD_ATMOSPHERE;
+        }
+        units.atmosphere = atmosphere;
+    }
+    return VELDRAN_OK;
+}
+
 veldran_figures no_figures()
 {
     return {not_a_number, not_a_number, not_a_number, not_a_number, not_a_number};
@@ -93,11 +143,8 @@ veldran_status dak_range_status(float tr, float pr)
     return pr_covered ? VELDRAN_OK : VELDRAN_DAK_PR_OUTSIDE;
 }
 
-}  // namespace
-
-extern "C" {
-
-veldran_status veldran_compute(double temperature_f, double pressure_psia, double gravity, veldran_figures* figures)
+veldran_status compute_figures(double temperature, double pressure, double gravity, const UnitChoice& units,
+                               veldran_figures* figures)
 {
     if (figures == nullptr) {
         return VELDRAN_NULL_POINTER;
@@ -105,7 +152,7 @@ veldran_status veldran_compute(double temperature_f, double pressure_psia, doubl
     *figures = no_figures();
     GasInputs inputs{};
     GasCase result{};
-    const veldran_status status = computed_case(temperature_f, pressure_psia, gravity, inputs, result);
+    const veldran_status status = computed_case(temperature, pressure, gravity, units, inputs, result);
     if (status != VELDRAN_OK) {
         return status;
     }
@@ -117,8 +164,58 @@ veldran_status veldran_compute(double temperature_f, double pressure_psia, doubl
     }
     figures->z_factor = report.z_factor;
     figures->supercompressibility = report.supercompressibility;
-    figures->p_over_z = report.p_over_z;
+    figures->p_over_z = absolute_from_psia(report.p_over_z, units.pressure);
     return VELDRAN_OK;
+}
+
+veldran_status report_text(double temperature, double pressure, double gravity, const UnitChoice& units, char* buffer,
+                           size_t size, size_t* length)
+{
+    if (buffer == nullptr && size > 0) {
+        return VELDRAN_NULL_POINTER;
+    }
+    GasInputs inputs{};
+    GasCase result{};
+    const veldran_status status = computed_case(temperature, pressure, gravity, units, inputs, result);
+    if (status != VELDRAN_OK) {
+        give_text("", 0, buffer, size, length);
+        return status;
+    }
+    // The dialogue writes each row after a line feed; here each row ends
+    // with one, as lines of text do.
+    char report[report_capacity + 1];
+    const std::size_t report_length = format_report(report, inputs, result, units.pressure);
+    report[report_length] = '\n';
+    const veldran_status given = give_text(report + 1, report_length, buffer, size, length);
+    if (given != VELDRAN_OK) {
+        return given;
+    }
+    return std::isnan(result.z_factor) ? VELDRAN_NO_RULE : VELDRAN_OK;
+}
+
+}  // namespace
+
+extern "C" {
+
+veldran_status veldran_compute(double temperature_f, double pressure_psia, double gravity, veldran_figures* figures)
+{
+    return compute_figures(temperature_f, pressure_psia, gravity, UnitChoice{}, figures);
+}
+
+veldran_status veldran_compute_in_units(double temperature, veldran_temperature_unit temperature_unit, double pressure,
+                                        veldran_pressure_unit pressure_unit, double atmosphere, double gravity,
+                                        veldran_figures* figures)
+{
+    if (figures == nullptr) {
+        return VELDRAN_NULL_POINTER;
+    }
+    UnitChoice units;
+    const veldran_status status = unit_choice(temperature_unit, pressure_unit, atmosphere, units);
+    if (status != VELDRAN_OK) {
+        *figures = no_figures();
+        return status;
+    }
+    return compute_figures(temperature, pressure, gravity, units, figures);
 }
 
 veldran_status veldran_figure_text(double value, int decimals, char* buffer, size_t size, size_t* length)
@@ -139,26 +236,67 @@ veldran_status veldran_figure_text(double value, int decimals, char* buffer, siz
 veldran_status veldran_report_text(double temperature_f, double pressure_psia, double gravity, char* buffer,
                                    size_t size, size_t* length)
 {
+    return report_text(temperature_f, pressure_psia, gravity, UnitChoice{}, buffer, size, length);
+}
+
+veldran_status veldran_report_text_in_units(double temperature, veldran_temperature_unit temperature_unit,
+                                            double pressure, veldran_pressure_unit pressure_unit, double atmosphere,
+                                            double gravity, char* buffer, size_t size, size_t* length)
+{
     if (buffer == nullptr && size > 0) {
         return VELDRAN_NULL_POINTER;
     }
-    GasInputs inputs{};
-    GasCase result{};
-    const veldran_status status = computed_case(temperature_f, pressure_psia, gravity, inputs, result);
+    UnitChoice units;
+    const veldran_status status = unit_choice(temperature_unit, pressure_unit, atmosphere, units);
     if (status != VELDRAN_OK) {
         give_text("", 0, buffer, size, length);
         return status;
     }
-    // The dialogue writes each row after a line feed; here each row ends
-    // with one, as lines of text do.
-    char report[report_capacity + 1];
-    const std::size_t report_length = format_report(report, inputs, result);
-    report[report_length] = '\n';
-    const veldran_status given = give_text(report + 1, report_length, buffer, size, length);
-    if (given != VELDRAN_OK) {
-        return given;
+    return report_text(temperature, pressure, gravity, units, buffer, size, length);
+}
+
+double veldran_standard_atmosphere(veldran_pressure_unit unit)
+{
+    UnitChoice units;
+    if (unit_choice(VELDRAN_DEG_F, unit, 1.0, units) != VELDRAN_OK) {
+        return not_a_number;
     }
-    return std::isnan(result.z_factor) ? VELDRAN_NO_RULE : VELDRAN_OK;
+    return standard_atmosphere(units.pressure);
+}
+
+int veldran_p_over_z_decimals(veldran_pressure_unit unit)
+{
+    UnitChoice units;
+    if (unit_choice(VELDRAN_DEG_F, unit, 1.0, units) != VELDRAN_OK) {
+        return -1;
+    }
+    return p_over_z_decimals(units.pressure);
+}
+
+veldran_status veldran_temperature_unit_from_name(const char* name, veldran_temperature_unit* unit)
+{
+    if (name == nullptr || unit == nullptr) {
+        return VELDRAN_NULL_POINTER;
+    }
+    const std::optional<TemperatureUnit> parsed = parse_temperature_unit(name);
+    if (!parsed) {
+        return VELDRAN_UNKNOWN_UNIT;
+    }
+    *unit = static_cast<veldran_temperature_unit>(*parsed);
+    return VELDRAN_OK;
+}
+
+veldran_status veldran_pressure_unit_from_name(const char* name, veldran_pressure_unit* unit)
+{
+    if (name == nullptr || unit == nullptr) {
+        return VELDRAN_NULL_POINTER;
+    }
+    const std::optional<PressureUnit> parsed = parse_pressure_unit(name);
+    if (!parsed) {
+        return VELDRAN_UNKNOWN_UNIT;
+    }
+    *unit = static_cast<veldran_pressure_unit>(*parsed);
+    return VELDRAN_OK;
 }
 
 veldran_status veldran_z_dak(double reduced_temperature, double reduced_pressure, double* z)
@@ -210,6 +348,10 @@ const char* veldran_status_text(veldran_status status)
         return dak_pr_note.data();
     case VELDRAN_DAK_TR_AND_PR_OUTSIDE:
         return dak_tr_and_pr_note.data();
+    case VELDRAN_UNKNOWN_UNIT:
+        return "a unit is not one of the units there are";
+    case VELDRAN_BAD_ATMOSPHERE:
+        return "the atmosphere is not a positive finite number";
     }
     return "an unknown status";
 }

@@ -1,5 +1,6 @@
 #include "table/csv_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -11,11 +12,6 @@ namespace {
 
 // RFC 4180 ends every record, the header's too, with CR LF.
 constexpr std::string_view record_end = "\r\n";
-constexpr std::string_view header =
-    "temperature_f,pressure_psia,gravity,reduced_pressure,reduced_temperature,z_factor,supercompressibility,p_over_z,"
-    "note";
-constexpr std::string_view reference_header = ",z_dak,fit_minus_dak_percent";
-
 struct RowText {
     char* text;
     std::size_t length;
@@ -38,37 +34,50 @@ void add_char(RowText& row, char c)
     row.text[row.length++] = c;
 }
 
-void add_figure(RowText& row, double value, int decimals)
+char field_separator(const CsvLayout& layout)
 {
-    row.length += format_figure(row.text + row.length, value, decimals);
+    return layout.decimal_comma ? ';' : ',';
 }
 
-void add_note(RowText& row, bool& first_note, std::string_view note)
+// The report's digits, with the layout's decimal mark.
+void add_figure(RowText& row, const CsvLayout& layout, double value, int decimals)
+{
+    char* at = row.text + row.length;
+    const std::size_t length = format_figure(at, value, decimals);
+    if (layout.decimal_comma) {
+        std::replace(at, at + length, '.', ',');
+    }
+    row.length += length;
+}
+
+// Notes are joined by "; ", or by ", " where ';' splits the fields.
+void add_note(RowText& row, const CsvLayout& layout, bool& first_note, std::string_view note)
 {
     if (!first_note) {
-        add_text(row, "; ");
+        add_text(row, layout.decimal_comma ? ", " : "; ");
     }
     first_note = false;
     add_text(row, note);
 }
 
-void add_reference(RowText& row, const CsvRowValues& values, bool& first_note)
+void add_reference(RowText& row, const CsvLayout& layout, const CsvRowValues& values, bool& first_note)
 {
+    const char separator = field_separator(layout);
     if (!values.dak_covers_tr) {
-        add_note(row, first_note, dak_tr_note);
+        add_note(row, layout, first_note, dak_tr_note);
     }
     if (!values.dak_covers_pr) {
-        add_note(row, first_note, dak_pr_note);
+        add_note(row, layout, first_note, dak_pr_note);
     }
-    add_char(row, ',');
+    add_char(row, separator);
     if (values.dak_covers_tr && values.dak_covers_pr) {
-        add_figure(row, values.z_reference, 6);
-        add_char(row, ',');
+        add_figure(row, layout, values.z_reference, 6);
+        add_char(row, separator);
         if (values.figures.has_z) {
-            add_figure(row, (values.figures.z_factor - values.z_reference) / values.z_reference * 100.0, 2);
+            add_figure(row, layout, (values.figures.z_factor - values.z_reference) / values.z_reference * 100.0, 2);
         }
     } else {
-        add_char(row, ',');
+        add_char(row, separator);
     }
 }
 
@@ -91,46 +100,74 @@ CsvRowValues csv_row_values(const GasInputs& inputs, bool reference_dak)
     return values;
 }
 
-std::size_t csv_header(char* out, bool reference_dak)
+std::size_t csv_header(char* out, const CsvLayout& layout)
 {
     RowText row = start_row(out);
-    add_text(row, header);
-    if (reference_dak) {
-        add_text(row, reference_header);
+    const char separator = field_separator(layout);
+    add_text(row, "temperature_");
+    add_text(row, column_suffix(layout.temperature_unit));
+    add_char(row, separator);
+    add_text(row, "pressure_");
+    add_text(row, column_suffix(layout.pressure_unit));
+    for (const std::string_view name :
+         {"gravity", "reduced_pressure", "reduced_temperature", "z_factor", "supercompressibility", "p_over_z"}) {
+        add_char(row, separator);
+        add_text(row, name);
+    }
+    // P/Z is an absolute pressure; the plain name is the calculator's psia.
+    if (layout.pressure_unit != PressureUnit::psia) {
+        add_char(row, '_');
+        add_text(row, column_suffix(absolute_form(layout.pressure_unit)));
+    }
+    add_char(row, separator);
+    add_text(row, "note");
+    if (layout.reference_dak) {
+        for (const std::string_view name : {"z_dak", "fit_minus_dak_percent"}) {
+            add_char(row, separator);
+            add_text(row, name);
+        }
     }
     add_text(row, record_end);
     return row.length;
 }
 
-std::size_t csv_row(char* out, const CsvField (&fields)[3], const CsvRowValues& values, bool reference_dak)
+std::size_t csv_row(char* out, const CsvField (&fields)[3], const CsvRowValues& values, const CsvLayout& layout)
 {
     RowText row = start_row(out);
+    const char separator = field_separator(layout);
     for (const CsvField& field : fields) {
         add_text(row, {field.text, field.length});
-        add_char(row, ',');
+        add_char(row, separator);
     }
     const ReportFigures& figures = values.figures;
-    add_figure(row, figures.reduced_pressure, 6);
-    add_char(row, ',');
-    add_figure(row, figures.reduced_temperature, 6);
-    add_char(row, ',');
+    add_figure(row, layout, figures.reduced_pressure, 6);
+    add_char(row, separator);
+    add_figure(row, layout, figures.reduced_temperature, 6);
+    add_char(row, separator);
     if (figures.has_z) {
-        add_figure(row, figures.z_factor, 6);
-        add_char(row, ',');
-        add_figure(row, figures.supercompressibility, 6);
-        add_char(row, ',');
-        add_figure(row, figures.p_over_z, 0);
+        const PressureUnit unit = layout.pressure_unit;
+        add_figure(row, layout, figures.z_factor, 6);
+        add_char(row, separator);
+        add_figure(row, layout, figures.supercompressibility, 6);
+        add_char(row, separator);
+        add_figure(row, layout, absolute_from_psia(figures.p_over_z, unit), p_over_z_decimals(unit));
     } else {
-        add_char(row, ',');
-        add_char(row, ',');
+        add_char(row, separator);
+        add_char(row, separator);
     }
-    add_char(row, ',');
+    add_char(row, separator);
     bool first_note = true;
-    if (!figures.has_z) {
-        add_note(row, first_note, no_rule_note);
+    if (values.below_absolute_zero) {
+        add_note(row, layout, first_note, below_absolute_zero_note);
     }
-    if (reference_dak) {
-        add_reference(row, values, first_note);
+    if (values.pressure_below_zero) {
+        add_note(row, layout, first_note, pressure_below_zero_note);
+    }
+    if (!figures.has_z) {
+        add_note(row, layout, first_note, no_rule_note);
+    }
+    if (layout.reference_dak) {
+        add_reference(row, layout, values, first_note);
     }
     add_text(row, record_end);
     return row.length;

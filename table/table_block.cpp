@@ -1,5 +1,7 @@
 #include "table/table_block.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "gas/gas_case.h"
@@ -16,12 +18,9 @@ std::size_t output_size(const BlockResult& result)
     return result.rows_length + result.reasons.size();
 }
 
-// The case as the dialogue stores its answers, then the same calculation.
-void add_row(const CsvField (&fields)[3], const double (&values)[3], const BlockOptions& options, BlockResult& result)
+CsvLayout csv_layout(const BlockOptions& options)
 {
-    const GasInputs inputs = {store_single(values[0]), store_single(values[1]), store_single(values[2])};
-    result.rows_length += csv_row(result.rows.get() + result.rows_length, fields,
-                                  csv_row_values(inputs, options.reference_dak), options.reference_dak);
+    return {options.reference_dak, options.decimal_comma, options.units.temperature, options.units.pressure};
 }
 
 void add_message(long line, const char* reason, std::size_t length, BlockResult& result)
@@ -30,10 +29,47 @@ void add_message(long line, const char* reason, std::size_t length, BlockResult&
     result.reasons.insert(result.reasons.end(), reason, reason + length);
 }
 
+// A value that only its conversion to deg F or psia takes beyond single
+// precision is refused as one beyond it as written is, not carried on as
+// an infinity. The text of a number needs no escaping; a long one is cut.
+bool refuse_converted(const CsvField (&fields)[3], const GasInputs& inputs, long line, BlockResult& result)
+{
+    const bool temperature = std::isinf(inputs.temperature_f);
+    if (!temperature && !std::isinf(inputs.pressure_psia)) {
+        return false;
+    }
+    const CsvField& field = fields[temperature ? 0 : 1];
+    const int shown = field.length > 40 ? 37 : static_cast<int>(field.length);
+    char reason[table_reason_capacity];
+    const int length = std::snprintf(reason, sizeof reason, "%s is beyond the single range in %s: \"%.*s%s\"",
+                                     table_field_name(temperature ? 0 : 1), temperature ? "deg F" : "psia", shown,
+                                     field.text, field.length > 40 ? "..." : "");
+    add_message(line, reason, static_cast<std::size_t>(length), result);
+    return true;
+}
+
+// The case as the dialogue stores its answers, in the units in force, then
+// the same calculation; inputs below absolute zero or below no pressure at
+// all are noted, as the dialogue's report does not.
+void add_row(const CsvField (&fields)[3], const double (&values)[3], long line, const BlockOptions& options,
+             BlockResult& result)
+{
+    const UnitChoice& units = options.units;
+    const GasInputs inputs = stored_inputs(values[0], values[1], values[2], units);
+    if (refuse_converted(fields, inputs, line, result)) {
+        return;
+    }
+    CsvRowValues row = csv_row_values(inputs, options.reference_dak);
+    row.below_absolute_zero = below_absolute_zero(values[0], units.temperature);
+    row.pressure_below_zero = pressure_below_zero(values[1], units.pressure, atmosphere_in_force(units));
+    result.rows_length += csv_row(result.rows.get() + result.rows_length, fields, row, csv_layout(options));
+}
+
 // The strict reader on [begin, end), from the block's line count on.
 void read_strictly(const char* begin, const char* end, bool finish, const BlockOptions& options, TableReader& strict,
                    BlockResult& result)
 {
+    strict.decimal_comma = options.decimal_comma;
     table_reader_resume(strict, result.lines);
     const auto* at = reinterpret_cast<const unsigned char*>(begin);
     std::size_t size = static_cast<std::size_t>(end - begin);
@@ -90,7 +126,7 @@ void take_strict_line(const TableLine& line, const BlockOptions& options, BlockR
                                 {line.fields[1].text, line.fields[1].length},
                                 {line.fields[2].text, line.fields[2].length}};
     const double values[3] = {line.fields[0].value, line.fields[1].value, line.fields[2].value};
-    add_row(fields, values, options, result);
+    add_row(fields, values, line.number, options, result);
 }
 
 void read_block(const char* data, std::size_t size, bool at_end, const BlockOptions& options, TableReader& strict,
@@ -105,12 +141,13 @@ void read_block(const char* data, std::size_t size, bool at_end, const BlockOpti
         const char* next = line_feed != nullptr ? line_feed + 1 : end;
         const char* text_end = line_end > p && line_end[-1] == '\r' ? line_end - 1 : line_end;
         PlainRow row{};
-        if (!options.strict_only && read_plain_row(p, text_end, row)) {
+        // The fast path knows only the point form; decimal commas go to the strict reader.
+        if (!options.strict_only && !options.decimal_comma && read_plain_row(p, text_end, row)) {
             ++result.lines;
             result.has_content = true;
             const CsvField fields[3] = {
                 {row.text[0], row.length[0]}, {row.text[1], row.length[1]}, {row.text[2], row.length[2]}};
-            add_row(fields, row.value, options, result);
+            add_row(fields, row.value, result.lines, options, result);
         } else {
             read_strictly(p, next, at_end && line_feed == nullptr, options, strict, result);
         }

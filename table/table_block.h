@@ -10,11 +10,16 @@
 #include <memory>
 #include <vector>
 
+#include "gas/units.h"
 #include "table/table_reader.h"
 
 struct BlockOptions {
     bool reference_dak;
     bool strict_only;  // every line through the strict reader: the fast path's reference
+    // ';', tabs and spaces split fields and a comma is the decimal mark, in
+    // the rows read and written. Only the strict reader reads such lines.
+    bool decimal_comma;
+    UnitChoice units;  // of the input columns
 };
 
 struct BlockMessage {

@@ -29,6 +29,7 @@ TableJobs::TableJobs(int workers, const BlockOptions& options, GiveOut give_out,
     // out; two more let the reader fill one ahead.
     slots_.resize(2 * static_cast<std::size_t>(workers) + 2);
     for (JobSlot& slot : slots_) {
+        slot.options = options_;
         slot.data.reset(new char[job_block_capacity]);
     }
     for (int i = 0; i < workers; ++i) {
@@ -60,7 +61,7 @@ void TableJobs::work()
         }
         JobSlot& slot = slots_[taken_++ % slots_.size()];
         lock.unlock();
-        read_block(slot.data.get(), slot.size, slot.at_end, options_, *strict, slot.result);
+        read_block(slot.data.get(), slot.size, slot.at_end, slot.options, *strict, slot.result);
         lock.lock();
         slot.done = true;
         work_done_.notify_all();

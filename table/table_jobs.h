@@ -22,6 +22,9 @@ int usable_cpu_count();
 constexpr std::size_t job_block_capacity = std::size_t{1} << 17;
 
 struct JobSlot {
+    // The run's options when the block was submitted: a source's header
+    // may have set its units since the workers started.
+    BlockOptions options;
     std::unique_ptr<char[]> data;
     std::size_t size = 0;
     bool at_end = false;

@@ -44,6 +44,137 @@ void report_problem(const TableRun& run, const char* prefix, const char* source_
     run.write_message(message, static_cast<std::size_t>(length));
 }
 
+CsvLayout csv_layout(const BlockOptions& options)
+{
+    return {options.reference_dak, options.decimal_comma, options.units.temperature, options.units.pressure};
+}
+
+void write_header(TableRun& run)
+{
+    char header[csv_header_capacity];
+    console_write(header, csv_header(header, csv_layout(run.options)));
+    run.header_written = true;
+}
+
+// The unit a header names, and the one in force that it differs from: an
+// option's (option names it) or that of the rows already written.
+struct UnitClash {
+    const char* column;  // "temperature_" or "pressure_"
+    std::string_view named;
+    std::string_view in_force;
+    const char* option;  // "--temperature-unit", or nullptr
+    std::string_view option_unit;
+};
+
+// A header's units must be those in force once an option has named them or
+// rows have been written in them: a file in deg C is never read as deg F.
+void refuse_header(TableRun& run, const char* source_name, long line, const UnitClash& clash)
+{
+    char text[table_reason_capacity + 200];
+    const int at = std::snprintf(text, sizeof text, ":%ld: the header names %s%.*s, but ", line, clash.column,
+                                 static_cast<int>(clash.named.size()), clash.named.data());
+    const std::size_t rest = sizeof text - static_cast<std::size_t>(at);
+    if (clash.option != nullptr) {
+        std::snprintf(text + at, rest, "%s is %.*s", clash.option, static_cast<int>(clash.option_unit.size()),
+                      clash.option_unit.data());
+    } else {
+        std::snprintf(text + at, rest, "the table is already in %s%.*s", clash.column,
+                      static_cast<int>(clash.in_force.size()), clash.in_force.data());
+    }
+    report_problem(run, "", source_name, text);
+    run.refused = true;
+}
+
+void refuse_misplaced_unit(TableRun& run, const char* source_name, const TableLine& line, long number, int column)
+{
+    const std::string_view name = table_field_text(line.fields[column]);
+    char text[table_reason_capacity + 200];
+    std::snprintf(text, sizeof text,
+                  ":%ld: the header names %.*s as column %d; the columns are temperature, pressure and gravity, in "
+                  "that order",
+                  number, static_cast<int>(name.size()), name.data(), column + 1);
+    report_problem(run, "", source_name, text);
+    run.refused = true;
+}
+
+// Takes the units a header names where none is fixed yet; refuses one that
+// differs from a fixed unit.
+void take_header_units(TableRun& run, const char* source_name, const TableLine& line, long number)
+{
+    const HeaderUnits header = table_header_units(line);
+    if (header.misplaced_column >= 0) {
+        refuse_misplaced_unit(run, source_name, line, number, header.misplaced_column);
+        return;
+    }
+    UnitChoice& units = run.options.units;
+    if (header.temperature && *header.temperature != units.temperature) {
+        if (run.temperature_unit_set || run.header_written) {
+            refuse_header(run, source_name, number,
+                          {"temperature_", column_suffix(*header.temperature), column_suffix(units.temperature),
+                           run.temperature_unit_set ? "--temperature-unit" : nullptr, unit_name(units.temperature)});
+            return;
+        }
+        units.temperature = *header.temperature;
+    }
+    if (header.pressure && *header.pressure != units.pressure) {
+        if (run.pressure_unit_set || run.header_written) {
+            refuse_header(run, source_name, number,
+                          {"pressure_", column_suffix(*header.pressure), column_suffix(units.pressure),
+                           run.pressure_unit_set ? "--pressure-unit" : nullptr, unit_name(units.pressure)});
+            return;
+        }
+        units.pressure = *header.pressure;
+    }
+}
+
+// A source's first content line decides its units before any of its rows
+// is made: a header may name them. Then the output's header can be written.
+void settle_on_line(TableRun& run, const char* source_name, const TableLine& line, long number)
+{
+    if (line.blank || line.comment) {
+        return;
+    }
+    run.header_settled = true;
+    // The header rule of the blocks: no field begins as a number does.
+    if (!line.number_start) {
+        take_header_units(run, source_name, line, number);
+    }
+    if (!run.refused && !run.header_written) {
+        write_header(run);
+    }
+}
+
+// Whole lines of the source, each stretch read once and in order, until its
+// first content line has been seen; the rows are made from them afterwards.
+void settle_header(TableRun& run, const char* source_name, const char* data, std::size_t size, bool at_end)
+{
+    TableReader& reader = run.header_reader;
+    const auto* at = reinterpret_cast<const unsigned char*>(data);
+    while (size > 0 && !run.header_settled) {
+        bool line_ready = false;
+        const std::size_t taken = table_reader_feed(reader, at, size, line_ready);
+        if (line_ready) {
+            settle_on_line(run, source_name, reader.line, reader.line.number);
+        }
+        at += taken;
+        size -= taken;
+    }
+    if (!run.header_settled && at_end && table_reader_finish(reader)) {
+        settle_on_line(run, source_name, reader.line, reader.line.number);
+    }
+}
+
+// A line too long for a block, as the strict reader gave it whole.
+void settle_on_long_line(TableRun& run, const char* source_name, const TableLine& line)
+{
+    if (run.header_settled) {
+        return;
+    }
+    const long number = run.header_reader.line.number + 1;
+    table_reader_resume(run.header_reader, number);
+    settle_on_line(run, source_name, line, number);
+}
+
 void reject_line(TableRun& run, const char* source_name, long line, const char* reason, std::size_t reason_length)
 {
     char text[table_reason_capacity + 32];
@@ -74,7 +205,10 @@ void give_out_block(TableRun& run, const char* source_name, const BlockResult& b
 // Whole lines, in as many blocks as their output needs.
 void take_whole_lines(TableRun& run, const char* source_name, const char* data, std::size_t size, bool at_end)
 {
-    while (size > 0) {
+    if (!run.header_settled) {
+        settle_header(run, source_name, data, size, at_end);
+    }
+    while (size > 0 && !run.refused) {
         read_block(data, size, at_end, run.options, run.reader, run.block);
         give_out_block(run, source_name, run.block);
         data += run.block.consumed;
@@ -91,6 +225,10 @@ std::size_t take_long_line(TableRun& run, const char* source_name, const unsigne
         bool line_ready = false;
         taken += table_reader_feed(run.reader, data + taken, size - taken, line_ready);
         if (line_ready) {
+            settle_on_long_line(run, source_name, run.reader.line);
+            if (run.refused) {
+                return size;
+            }
             clear_block(run.block);
             take_strict_line(run.reader.line, run.options, run.block);
             run.block.lines = 1;
@@ -207,6 +345,9 @@ void read_source(TableRun& run, int source, const char* source_name)
             break;
         }
         table_take_bytes(run, source_name, buffer, static_cast<std::size_t>(length));
+        if (run.refused) {
+            break;
+        }
         if (at_terminal) {
             console_flush();
         }
@@ -298,7 +439,7 @@ void read_source_in_blocks(TableRun& run, int source, const char* source_name, i
             // No line end in a whole block: this thread takes the long line.
             jobs.give_out_all();
             table_take_bytes(run, source_name, reinterpret_cast<const unsigned char*>(slot.data.get()), filled);
-            while (run.long_line && !at_end) {
+            while (run.long_line && !at_end && !run.refused) {
                 const long length = read_some(source, slot.data.get(), job_block_capacity);
                 if (length < 0) {
                     report_unreadable(run, source_name, errno);
@@ -322,6 +463,14 @@ void read_source_in_blocks(TableRun& run, int source, const char* source_name, i
         std::memcpy(carry.get(), slot.data.get() + whole, carried);
         slot.size = at_end ? filled : whole;
         slot.at_end = at_end;
+        // The units are known before the block's rows are made.
+        if (!run.header_settled) {
+            settle_header(run, source_name, slot.data.get(), slot.size, slot.at_end);
+        }
+        if (run.refused) {
+            break;
+        }
+        slot.options = run.options;
         if (slot.size > 0) {
             jobs.submit();
         }
@@ -351,15 +500,19 @@ void read_source_with(TableRun& run, int source, const char* source_name, int jo
 
 }  // namespace
 
-void table_start(TableRun& run, bool reference_dak, TableMessageWriter write_message)
+void table_start(TableRun& run, const TableSettings& settings, TableMessageWriter write_message)
 {
-    run.options.reference_dak = reference_dak;
+    run.options.reference_dak = settings.reference_dak;
     run.options.strict_only = false;
+    run.options.decimal_comma = settings.decimal_comma;
+    run.options.units = settings.units;
+    run.temperature_unit_set = settings.temperature_unit_set;
+    run.pressure_unit_set = settings.pressure_unit_set;
     run.pending_limit = TableRun::pending_capacity;
     run.failed = false;
+    run.refused = false;
+    run.header_written = false;
     run.write_message = write_message;
-    char header[csv_header_capacity];
-    console_write(header, csv_header(header, reference_dak));
 }
 
 void table_begin_source(TableRun& run)
@@ -368,12 +521,14 @@ void table_begin_source(TableRun& run)
     run.lines_before = 0;
     run.pending_length = 0;
     run.long_line = false;
-    table_reader_start(run.reader);
+    run.header_settled = false;
+    table_reader_start(run.reader, run.options.decimal_comma);
+    table_reader_start(run.header_reader, run.options.decimal_comma);
 }
 
 void table_take_bytes(TableRun& run, const char* source_name, const unsigned char* data, std::size_t size)
 {
-    while (size > 0) {
+    while (size > 0 && !run.refused) {
         if (run.long_line) {
             const std::size_t taken = take_long_line(run, source_name, data, size);
             data += taken;
@@ -422,12 +577,18 @@ void table_take_bytes(TableRun& run, const char* source_name, const unsigned cha
 
 void table_end_source(TableRun& run, const char* source_name)
 {
+    if (run.refused) {
+        return;
+    }
     if (run.long_line) {
         if (table_reader_finish(run.reader)) {
-            clear_block(run.block);
-            take_strict_line(run.reader.line, run.options, run.block);
-            run.block.lines = 1;
-            give_out_block(run, source_name, run.block);
+            settle_on_long_line(run, source_name, run.reader.line);
+            if (!run.refused) {
+                clear_block(run.block);
+                take_strict_line(run.reader.line, run.options, run.block);
+                run.block.lines = 1;
+                give_out_block(run, source_name, run.block);
+            }
         }
         run.long_line = false;
     } else if (run.pending_length > 0) {
@@ -436,16 +597,27 @@ void table_end_source(TableRun& run, const char* source_name)
     }
 }
 
-int run_table(int source_count, const char* const* sources, bool reference_dak, int jobs)
+int table_finish(TableRun& run)
+{
+    if (run.refused) {
+        return 2;
+    }
+    if (!run.header_written) {
+        write_header(run);
+    }
+    return run.failed ? 1 : 0;
+}
+
+int run_table(int source_count, const char* const* sources, const TableSettings& settings, int jobs)
 {
     static TableRun run;
-    table_start(run, reference_dak, write_to_standard_error);
+    table_start(run, settings, write_to_standard_error);
     const char* const standard_input_only[] = {"-"};
     if (source_count == 0) {
         sources = standard_input_only;
         source_count = 1;
     }
-    for (int i = 0; i < source_count; ++i) {
+    for (int i = 0; i < source_count && !run.refused; ++i) {
         const char* name = sources[i];
         if (std::strcmp(name, "-") == 0) {
             read_standard_input_as_bytes();
@@ -460,6 +632,7 @@ int run_table(int source_count, const char* const* sources, bool reference_dak, 
         read_source_with(run, source, name, jobs);
         ::close(source);
     }
+    const int status = table_finish(run);
     console_flush();
-    return run.failed ? 1 : 0;
+    return status;
 }

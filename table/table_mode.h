@@ -12,13 +12,31 @@
 // per message, the whole line with its line feed.
 using TableMessageWriter = void (*)(const char* text, std::size_t length);
 
+// How a run reads and writes its table: what the command line chose.
+struct TableSettings {
+    bool reference_dak = false;
+    // Fields split by ';', tabs or spaces, and a comma for the decimal mark,
+    // in the rows read and in those written.
+    bool decimal_comma = false;
+    UnitChoice units;
+    // A unit an option named; a header that names another is refused.
+    bool temperature_unit_set = false;
+    bool pressure_unit_set = false;
+};
+
 struct TableRun {
-    BlockOptions options;
-    bool failed;        // a row rejected or a source unreadable
-    bool seen_content;  // the source has had a line that is neither blank nor a comment
+    BlockOptions options;       // with the units in force: an option's, a header's or the defaults
+    bool temperature_unit_set;  // by an option: a header that names another unit is refused
+    bool pressure_unit_set;
+    bool failed;          // a row rejected or a source unreadable
+    bool refused;         // a header's units are not those in force: status 2, nothing more is read
+    bool seen_content;    // the source has had a line that is neither blank nor a comment
+    bool header_settled;  // the source's first content line has been looked at for its units
+    bool header_written;  // the output's header is out, and with it the units of every row
     TableMessageWriter write_message;
     long lines_before;  // lines of the source already given out
     TableReader reader;
+    TableReader header_reader;  // reads a source's first content line for the units it names
     BlockResult block;
     // The start of a line whose end has not come yet. A line longer than
     // this goes to the strict reader in pieces instead (long_line).
@@ -29,17 +47,22 @@ struct TableRun {
     bool long_line;
 };
 
-// Writes the header line of the output.
-void table_start(TableRun& run, bool reference_dak, TableMessageWriter write_message);
+// Sets the run up. The output's header waits for the first source's own
+// header, which may name the units.
+void table_start(TableRun& run, const TableSettings& settings, TableMessageWriter write_message);
 
 // One source: begin, its bytes in pieces of any size, end.
 void table_begin_source(TableRun& run);
 void table_take_bytes(TableRun& run, const char* source_name, const unsigned char* data, std::size_t size);
 void table_end_source(TableRun& run, const char* source_name);
+// After the last source: the header, if no line has written it yet.
+// Returns the exit status, as run_table does.
+int table_finish(TableRun& run);
 
 // Reads each named source in turn ("-" is standard input, as is no name at
 // all) and writes the table to the console output. Returns the exit status:
-// 1 when a row was rejected or a source could not be read, otherwise 0.
-// jobs is the number of threads that compute rows, 0 for one per usable
-// CPU; the output is the same for any number.
-int run_table(int source_count, const char* const* sources, bool reference_dak, int jobs);
+// 2 when a header's units are not those in force (nothing after it is
+// read), 1 when a row was rejected or a source could not be read,
+// otherwise 0. jobs is the number of threads that compute rows, 0 for one
+// per usable CPU; the output is the same for any number.
+int run_table(int source_count, const char* const* sources, const TableSettings& settings, int jobs);

@@ -12,9 +12,11 @@ namespace {
 using Split = TableReader::Split;
 using Stage = NumberScan::Stage;
 
-bool is_separator(unsigned char c)
+// With decimal commas a comma belongs to a number and only ';' and tabs
+// (and spaces, as always) split the fields.
+bool is_separator(const TableReader& reader, unsigned char c)
 {
-    return c == ',' || c == ';' || c == '\t';
+    return (c == ',' && !reader.decimal_comma) || c == ';' || c == '\t';
 }
 
 bool is_line_end(unsigned char c)
@@ -29,14 +31,19 @@ TableField& current_field(TableLine& line)
     return line.fields[line.field_count - 1 < scratch_field ? line.field_count - 1 : scratch_field];
 }
 
-void begin_field(TableLine& line)
+void begin_field(TableLine& line, char decimal_mark)
 {
     ++line.field_count;
     TableField& field = current_field(line);
     field.length = 0;
     field.is_number = true;
     field.quoting = Quoting::none;
-    scan_start(field.scan);
+    scan_start(field.scan, decimal_mark);
+}
+
+char decimal_mark(const TableReader& reader)
+{
+    return reader.decimal_comma ? ',' : '.';
 }
 
 // The strict grammar is the dialogue's scan with nothing around it: every
@@ -68,8 +75,8 @@ bool is_digit(char c)
     return c >= '0' && c <= '9';
 }
 
-// A digit, or a sign or a point with a digit after it (a sign and a point
-// too): the way a number begins, whatever follows.
+// A digit, or a sign or a point (the decimal mark) with a digit after it (a
+// sign and a point too): the way a number begins, whatever follows.
 bool begins_as_number(const TableField& field)
 {
     const char* text = field.text;
@@ -78,7 +85,7 @@ bool begins_as_number(const TableField& field)
     if (at < length && (text[at] == '+' || text[at] == '-')) {
         ++at;
     }
-    if (at < length && text[at] == '.') {
+    if (at < length && static_cast<unsigned char>(text[at]) == field.scan.decimal_mark) {
         ++at;
     }
     return at < length && is_digit(text[at]);
@@ -120,7 +127,7 @@ void end_line(TableReader& reader)
         break;
     case Split::after_separator:
         // A separator at the end leaves an empty field after it.
-        begin_field(reader.line);
+        begin_field(reader.line, decimal_mark(reader));
         end_field(reader.line);
         break;
     case Split::line_start:
@@ -167,7 +174,7 @@ void take_byte(TableReader& reader, unsigned char c)
         }
         return;
     }
-    if (is_separator(c)) {
+    if (is_separator(reader, c)) {
         if (c != '\t') {
             line.blank = false;
         }
@@ -175,7 +182,7 @@ void take_byte(TableReader& reader, unsigned char c)
             end_field(line);
         } else if (reader.split == Split::line_start || reader.split == Split::after_separator) {
             // Nothing between two separators, or before the first: an empty field.
-            begin_field(line);
+            begin_field(line, decimal_mark(reader));
             end_field(line);
         }
         reader.split = Split::after_separator;
@@ -189,7 +196,7 @@ void take_byte(TableReader& reader, unsigned char c)
     }
     line.blank = false;
     if (reader.split != Split::in_field) {
-        begin_field(line);
+        begin_field(line, decimal_mark(reader));
         if (c == '"') {
             current_field(line).quoting = Quoting::unclosed;
             reader.split = Split::in_quotes;
@@ -301,8 +308,9 @@ bool take_line_byte(TableReader& reader, unsigned char c)
 
 }  // namespace
 
-void table_reader_start(TableReader& reader)
+void table_reader_start(TableReader& reader, bool decimal_comma)
 {
+    reader.decimal_comma = decimal_comma;
     reader.after_cr = false;
     reader.line_open = false;
     reader.line.number = 0;
@@ -338,6 +346,33 @@ bool table_reader_finish(TableReader& reader)
     settle_blank(reader.line);
     reader.line_open = false;
     return true;
+}
+
+std::string_view table_field_text(const TableField& field)
+{
+    return {field.text, field.length < table_field_capacity ? field.length : table_field_capacity};
+}
+
+HeaderUnits table_header_units(const TableLine& line)
+{
+    HeaderUnits units;
+    const long fields = line.field_count < table_columns ? line.field_count : table_columns;
+    for (int column = 0; column < fields; ++column) {
+        const std::string_view name = table_field_text(line.fields[column]);
+        const std::optional<TemperatureUnit> temperature = temperature_unit_of_column(name);
+        const std::optional<PressureUnit> pressure = pressure_unit_of_column(name);
+        if ((temperature && column != 0) || (pressure && column != 1)) {
+            units.misplaced_column = column;
+            return units;
+        }
+        if (temperature) {
+            units.temperature = temperature;
+        }
+        if (pressure) {
+            units.pressure = pressure;
+        }
+    }
+    return units;
 }
 
 const char* table_field_name(int column)

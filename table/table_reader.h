@@ -11,8 +11,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "dialogue/number_scanner.h"
+#include "gas/units.h"
 
 // A number in a table is a measurement; no measurement is written with more
 // characters than this, and a longer field is rejected rather than cut.
@@ -59,12 +62,13 @@ struct TableReader {
         quote_in_quotes,  // a quote inside quotes: the closing one, or the first of ""
     };
     Split split;
-    bool after_cr;   // a CR ended the last line; an LF right after it belongs to it
-    bool line_open;  // a line has begun and its end has not come
+    bool decimal_comma;  // ';', tabs and spaces split fields, and ',' is the decimal mark
+    bool after_cr;       // a CR ended the last line; an LF right after it belongs to it
+    bool line_open;      // a line has begun and its end has not come
     TableLine line;
 };
 
-void table_reader_start(TableReader& reader);
+void table_reader_start(TableReader& reader, bool decimal_comma = false);
 
 // Between two lines: the next line fed is numbered lines_before + 1. For a
 // reader that is handed only some of a source's lines, each one whole.
@@ -77,6 +81,19 @@ std::size_t table_reader_feed(TableReader& reader, const unsigned char* data, st
 // At the end of the input: true when a last line with no line end is left
 // in reader.line.
 bool table_reader_finish(TableReader& reader);
+
+// The units a header line names: temperature_c as its first field, say, or
+// pressure_barg as its second. A unit's column name in another column is
+// named in misplaced_column (0 to 2), since the columns could then be in
+// another order than the rows are read in; -1 when there is none.
+struct HeaderUnits {
+    std::optional<TemperatureUnit> temperature;
+    std::optional<PressureUnit> pressure;
+    int misplaced_column = -1;
+};
+HeaderUnits table_header_units(const TableLine& line);
+// A kept field's text, as far as it was kept.
+std::string_view table_field_text(const TableField& field);
 
 // The field names used in messages, by column.
 const char* table_field_name(int column);

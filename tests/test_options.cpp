@@ -120,6 +120,32 @@ TEST(ParseOptions, RefusalsNameTheReasonAndTheArgument)
          "99999999999999999999"},
         {{"--table", "--jobs"}, "a value is needed after", "--jobs"},
         {{"--table=yes"}, "no value is allowed in", "--table=yes"},
+        // An unknown unit names every unit there is.
+        {{"--temperature-unit", "X"}, "--temperature-unit takes F, C, K or R, not", "X"},
+        {{"--temperature-unit=degC"}, "--temperature-unit takes F, C, K or R, not", "degC"},
+        {{"--temperature-unit"}, "a value is needed after", "--temperature-unit"},
+        {{"--pressure-unit", "bar"}, "--pressure-unit takes psia, psig, bara, barg, kPa or MPa, not", "bar"},
+        {{"--table", "--pressure-unit="}, "--pressure-unit takes psia, psig, bara, barg, kPa or MPa, not", ""},
+        // An atmosphere is for a gauge unit named with it, and is a positive
+        // finite number, nothing else.
+        {{"--atmosphere", "14.7"}, "only a gauge --pressure-unit (psig or barg) takes", "--atmosphere"},
+        {{"--pressure-unit", "bara", "--atmosphere", "1"},
+         "only a gauge --pressure-unit (psig or barg) takes",
+         "--atmosphere"},
+        {{"--pressure-unit", "barg", "--atmosphere", "0"}, "--atmosphere takes a positive number, not", "0"},
+        {{"--pressure-unit", "barg", "--atmosphere", "-1"}, "--atmosphere takes a positive number, not", "-1"},
+        {{"--pressure-unit", "psig", "--atmosphere", "1e999"}, "--atmosphere takes a positive number, not", "1e999"},
+        {{"--pressure-unit", "psig", "--atmosphere", "inf"}, "--atmosphere takes a positive number, not", "inf"},
+        {{"--pressure-unit", "psig", "--atmosphere", "nan"}, "--atmosphere takes a positive number, not", "nan"},
+        {{"--pressure-unit", "psig", "--atmosphere", " 14.7"}, "--atmosphere takes a positive number, not", " 14.7"},
+        {{"--pressure-unit", "psig", "--atmosphere", "14.7psi"},
+         "--atmosphere takes a positive number, not",
+         "14.7psi"},
+        {{"--pressure-unit", "psig", "--atmosphere", ""}, "--atmosphere takes a positive number, not", ""},
+        // A decimal comma only with --decimal-comma, which only tables take.
+        {{"--pressure-unit", "barg", "--atmosphere", "1,01"}, "--atmosphere takes a positive number, not", "1,01"},
+        {{"--decimal-comma"}, "only --table takes", "--decimal-comma"},
+        {{"--decimal-comma=yes", "--table"}, "no value is allowed in", "--decimal-comma=yes"},
     };
     for (const RefusalCase& c : cases) {
         CommandLine line(c.arguments);
@@ -165,11 +191,45 @@ TEST(ParseOptions, TableTakesItsFilesInOrderAndTheReference)
     }
 }
 
+TEST(ParseOptions, UnitsAreMarkedAsSetAndTheAtmosphereIsRead)
+{
+    CommandLine none({});
+    const Options defaults = none.parse();
+    EXPECT_FALSE(defaults.temperature_unit_set);
+    EXPECT_FALSE(defaults.pressure_unit_set);
+    EXPECT_EQ(defaults.units.temperature, TemperatureUnit::fahrenheit);
+    EXPECT_EQ(defaults.units.pressure, PressureUnit::psia);
+    EXPECT_FALSE(defaults.units.atmosphere.has_value());
+    EXPECT_FALSE(defaults.decimal_comma);
+
+    CommandLine si({"--temperature-unit", "c", "--pressure-unit=BARG", "--atmosphere=0.95"});
+    const Options options = si.parse();
+    ASSERT_EQ(options.action, Action::run_dialogue);
+    EXPECT_TRUE(options.temperature_unit_set);
+    EXPECT_TRUE(options.pressure_unit_set);
+    EXPECT_EQ(options.units.temperature, TemperatureUnit::celsius);
+    EXPECT_EQ(options.units.pressure, PressureUnit::barg);
+    EXPECT_EQ(options.units.atmosphere, 0.95);
+
+    // The last of a repeated option holds; the atmosphere may come first,
+    // and with --decimal-comma, before or after it, its mark may be a comma.
+    CommandLine table(
+        {"--atmosphere", "0,95", "--table", "--pressure-unit", "kPa", "--pressure-unit", "psig", "--decimal-comma"});
+    const Options table_options = table.parse();
+    ASSERT_EQ(table_options.action, Action::run_table);
+    EXPECT_TRUE(table_options.decimal_comma);
+    EXPECT_EQ(table_options.units.pressure, PressureUnit::psig);
+    EXPECT_EQ(table_options.units.atmosphere, 0.95);
+    EXPECT_FALSE(table_options.temperature_unit_set);
+}
+
 TEST(OptionTexts, HelpNamesEveryOptionAndTheManual)
 {
     const std::string help(help_text());
-    for (const char* needed : {"Usage: veldran", "-h, --help", "-V, --version", "--table", "--reference dak",
-                               "--jobs N", "--  ", "| veldran", "man veldran"}) {
+    for (const char* needed :
+         {"Usage: veldran", "-h, --help", "-V, --version", "--table", "--reference dak", "--jobs N", "--  ",
+          "| veldran", "man veldran", "--temperature-unit", "C, K or R", "--pressure-unit",
+          "psig, bara, barg, kPa or MPa", "--atmosphere", "--decimal-comma", "6894.757293168362", "C x 1.8 + 32"}) {
         EXPECT_NE(help.find(needed), std::string::npos) << needed;
     }
     EXPECT_EQ(help.back(), '\n');

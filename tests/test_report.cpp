@@ -128,6 +128,35 @@ TEST(Report, InfinitePressureCarriesThrough)
               "\n                     P/Z                 =   nan");
 }
 
+// P/Z in the absolute form of the pressure unit, its label in the report's
+// 20 columns and the "=" in column 41 still; "none" labelled the same way.
+// At P/Z exactly 100.5 psia (Z = 1): 692.923 kPa, 0.693 MPa, 6.93 bar.
+TEST(Report, POverZInEachUnitKeepsTheColumns)
+{
+    const GasInputs half{100, 100.5F, 0.65F};
+    const struct {
+        PressureUnit unit;
+        const char* line;
+    } cases[] = {
+        {PressureUnit::psia, "\n                     P/Z                 =   101"},
+        {PressureUnit::psig, "\n                     P/Z (psia)          =   101"},
+        {PressureUnit::bara, "\n                     P/Z (bar(a))        =  6.93"},
+        {PressureUnit::barg, "\n                     P/Z (bar(a))        =  6.93"},
+        {PressureUnit::kpa, "\n                     P/Z (kPa)           =   693"},
+        {PressureUnit::mpa, "\n                     P/Z (MPa)           = 0.693"},
+    };
+    for (const auto& c : cases) {
+        char out[report_capacity];
+        const std::string text(out, format_report(out, half, compute_case(half), c.unit));
+        const std::string last = text.substr(text.rfind('\n'));
+        EXPECT_EQ(last, c.line);
+        EXPECT_EQ(last.find('='), 42u);  // after the line's newline
+        const GasInputs cold{-100, 1000, 0.65F};
+        const std::string none(out, format_report(out, cold, compute_case(cold), c.unit));
+        EXPECT_EQ(none.substr(none.rfind('\n')), std::string(c.line).substr(0, 44) + "none");
+    }
+}
+
 // Cases next to a rounding midpoint, where plain double or binary128
 // arithmetic prints other digits: every build must print the 64-bit type's.
 TEST(NearMidpoint, EveryBuildPrintsTheDigitsOfThe64BitType)

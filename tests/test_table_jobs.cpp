@@ -21,7 +21,8 @@ namespace {
 
 const std::string binary = VELDRAN_BINARY;
 
-ProgramRun run_table(const std::string& jobs, const std::string& input, bool as_file)
+ProgramRun run_table(const std::string& jobs, const std::string& input, bool as_file,
+                     const std::vector<std::string>& arguments)
 {
     std::vector<std::string> command;
     if (const char* tool = std::getenv("VELDRAN_RUN_COMMAND"); tool != nullptr && *tool != '\0') {
@@ -33,6 +34,7 @@ ProgramRun run_table(const std::string& jobs, const std::string& input, bool as_
         command.push_back(binary);
     }
     command.insert(command.end(), {"--table", "--jobs", jobs});
+    command.insert(command.end(), arguments.begin(), arguments.end());
     return run_command(command, input, as_file, 300);
 }
 
@@ -61,6 +63,7 @@ std::string mixed_table(std::size_t size, unsigned seed)
 struct JobsCase {
     const char* name;
     std::string input;
+    std::vector<std::string> arguments = {};
 };
 
 std::vector<JobsCase> jobs_cases()
@@ -90,6 +93,25 @@ std::vector<JobsCase> jobs_cases()
     cases.push_back({"a block of faults", faults + mixed_table(200000, 4)});
     cases.push_back({"a header alone", "T,P,G\n"});
     cases.push_back({"nothing", ""});
+    // Units a header names after more than a block of comments: every block
+    // after it is computed in them; one out of its column ends the run.
+    const std::string comments = std::string(block, '#') + "\n" + std::string(block / 2, '#') + "\n";
+    std::string rows = mixed_table(400000, 5);
+    rows.erase(0, rows.find('\n') + 1);
+    cases.push_back(
+        {"a header's units after a block of comments", comments + "temperature_c,pressure_barg,g\n" + rows});
+    cases.push_back({"a unit out of its column", comments + "pressure_bara,temperature_c,g\n" + rows});
+    cases.push_back({"a header that differs from an option",
+                     comments + "temperature_k,pressure_psia,g\n" + rows,
+                     {"--temperature-unit", "C"}});
+    // Decimal commas go through the strict reader only.
+    std::string commas = rows;
+    for (char& c : commas) {
+        c = c == ',' ? ';' : c == '.' ? ',' : c;
+    }
+    cases.push_back({"decimal commas in deg C and bar(g)",
+                     "temperature;pressure;gravity\n" + commas,
+                     {"--decimal-comma", "--temperature-unit", "c", "--pressure-unit", "barg", "--atmosphere", "1,0"}});
     return cases;
 }
 
@@ -98,12 +120,18 @@ TEST(TableJobs, EveryNumberOfThreadsGivesTheSameBytesMessagesAndStatus)
     for (const JobsCase& c : jobs_cases()) {
         for (const bool as_file : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (as_file ? ", from a file" : ", from a pipe"));
-            const ProgramRun one = run_table("1", c.input, as_file);
+            const ProgramRun one = run_table("1", c.input, as_file, c.arguments);
             ASSERT_FALSE(one.timed_out);
             EXPECT_EQ(one.signal, 0);
-            EXPECT_NE(one.output.find("\r\n"), std::string::npos);
+            if (one.exit_status == 2) {
+                // A header refused: nothing written, and why on standard error.
+                EXPECT_EQ(one.output, "");
+                EXPECT_NE(one.errors, "");
+            } else {
+                EXPECT_NE(one.output.find("\r\n"), std::string::npos);
+            }
             for (const char* jobs : {"2", "7", "64"}) {
-                const ProgramRun many = run_table(jobs, c.input, as_file);
+                const ProgramRun many = run_table(jobs, c.input, as_file, c.arguments);
                 EXPECT_FALSE(many.timed_out) << jobs;
                 EXPECT_EQ(many.exit_status, one.exit_status) << jobs;
                 EXPECT_EQ(many.signal, 0) << jobs;

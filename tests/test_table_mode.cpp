@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -417,6 +418,15 @@ struct RandomCase {
     std::string gravity;
 };
 
+// The value of a number as random_text writes it.
+double as_number(std::string text)
+{
+    for (char& ch : text) {
+        ch = (ch == 'D' || ch == 'd') ? 'e' : ch;
+    }
+    return std::strtod(text.c_str(), nullptr);
+}
+
 // The inputs that land stored values on the single-precision neighbours of
 // the bounds, then random cases over and beyond the fit's whole range.
 std::vector<RandomCase> random_cases(int count)
@@ -431,11 +441,7 @@ std::vector<RandomCase> random_cases(int count)
     while (static_cast<int>(cases.size()) < count) {
         RandomCase c{random_text(random, -150, 800), random_text(random, -100, 15000), random_text(random, 0.3, 1.8)};
         // A temperature that reads as zero would end the dialogue.
-        std::string as_c = c.temperature;
-        for (char& ch : as_c) {
-            ch = (ch == 'D' || ch == 'd') ? 'e' : ch;
-        }
-        if (std::strtod(as_c.c_str(), nullptr) != 0.0) {
+        if (as_number(c.temperature) != 0.0) {
             cases.push_back(c);
         }
     }
@@ -475,18 +481,255 @@ TEST(TableMode, EveryRowHasTheDialoguesDigitsForTheSameCase)
 
         std::string expected = input + "," + report_value(page, "Reduced pressure    = ") + "," +
                                report_value(page, "Reduced temperature = ") + ",";
+        // Only the table notes what the dialogue takes without a word.
+        const std::string below_zero = as_number(c.pressure) < 0 ? "pressure below zero" : "";
         const std::string z = report_value(page, "Z factor            = ");
         if (z.rfind("none", 0) == 0) {
             ++none_rows;
-            expected += ",,,Tr is outside 1.05 to 3.0";
+            expected += ",,," + below_zero + (below_zero.empty() ? "" : "; ") + "Tr is outside 1.05 to 3.0";
         } else {
             expected += z + "," + report_value(page, "Supercomp.          = ") + "," +
-                        report_value(page, "P/Z                 = ") + ",";
+                        report_value(page, "P/Z                 = ") + "," + below_zero;
         }
         ASSERT_EQ(row, expected);
     }
     EXPECT_FALSE(std::getline(rows, row)) << "more rows than cases";
     EXPECT_GT(none_rows, 100);  // the random cases reach beyond Tr 1.05 to 3.0 on both sides
+}
+
+// The header of a table in these units.
+std::string header_in(const std::string& temperature, const std::string& pressure, const std::string& p_over_z,
+                      char separator = ',')
+{
+    std::string text = "temperature_" + temperature + ",pressure_" + pressure +
+                       ",gravity,reduced_pressure,reduced_temperature,z_factor,supercompressibility," + p_over_z +
+                       ",note\r\n";
+    for (char& c : text) {
+        c = c == ',' ? separator : c;
+    }
+    return text;
+}
+
+const std::string worked_four = "1.492327,1.496426,0.864296,1.075644,";
+
+TEST(TableUnits, AHeaderNamesTheUnitsOfItsColumns)
+{
+    const struct {
+        std::string input;
+        std::string output;
+    } cases[] = {
+        {"temperature_c,pressure_bara,gravity\n37.77777777777778,68.94757293168361,0.65\n",
+         header_in("c", "bara", "p_over_z_bara") + "37.77777777777778,68.94757293168361,0.65," + worked_four +
+             "79.77,\r\n"},
+        {"Temperature_K\tPressure_kPa\tGravity\n310.92777777777778\t6894.757293168361\t0.65\n",
+         header_in("k", "kpa", "p_over_z_kpa") + "310.92777777777778,6894.757293168361,0.65," + worked_four +
+             "7977,\r\n"},
+        {"temperature_r;pressure_mpa;gravity\n559.67;6.894757293168361;0.65\n",
+         header_in("r", "mpa", "p_over_z_mpa") + "559.67,6.894757293168361,0.65," + worked_four + "7.977,\r\n"},
+        // Gauge: one standard atmosphere is added; P/Z is absolute.
+        {"temperature_f pressure_psig gravity\n100 985.30405122448655 0.65\n",
+         header_in("f", "psig", "p_over_z_psia") + "100,985.30405122448655,0.65," + worked_four + "1157,\r\n"},
+        // Only one column named: the other keeps its default.
+        {"T,pressure_barg,G\n100,67.934322931683613,0.65\n",
+         header_in("f", "barg", "p_over_z_bara") + "100,67.934322931683613,0.65," + worked_four + "79.77,\r\n"},
+        // A header that names no unit leaves deg F and psia, as always.
+        {"temperature,pressure,gravity\n100,1000,0.65\n", header + "100,1000,0.65," + worked_figures + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = run_veldran({"--table"}, c.input);
+        EXPECT_EQ(run.exit_status, 0) << c.input;
+        EXPECT_EQ(run.errors, "") << c.input;
+        EXPECT_EQ(run.output, c.output) << c.input;
+    }
+}
+
+TEST(TableUnits, OptionsSetTheUnitsAndAHeaderThatAgreesOrNamesNoneKeepsThem)
+{
+    const std::vector<std::string> options = {"--table", "--temperature-unit", "C", "--pressure-unit",
+                                              "barg",    "--atmosphere",       "1"};
+    const std::string expected_header = header_in("c", "barg", "p_over_z_bara");
+    // 37.7777... deg C and 67.947572931683613 bar(g) at 1 bar are 100 deg F and 1000 psia.
+    const std::string row = "37.77777777777778,67.947572931683613,0.65," + worked_four + "79.77,\r\n";
+    for (const std::string first_line :
+         {"", "temperature_c,pressure_barg,gravity\n", "TEMPERATURE_C,x,y\n", "T,P,G\n"}) {
+        const ProgramRun run = run_veldran(options, first_line + "37.77777777777778,67.947572931683613,0.65\n");
+        EXPECT_EQ(run.exit_status, 0) << first_line;
+        EXPECT_EQ(run.errors, "") << first_line;
+        EXPECT_EQ(run.output, expected_header + row) << first_line;
+    }
+    // With no rows at all, the header still says the units.
+    const ProgramRun empty = run_veldran(options, "");
+    EXPECT_EQ(empty.exit_status, 0);
+    EXPECT_EQ(empty.output, expected_header);
+}
+
+// A file in deg C is never read as deg F: a header that names other units
+// than an option, or than rows already written, ends the run with status 2
+// before any row of it is written.
+TEST(TableUnits, AHeaderThatDiffersFromTheUnitsInForceIsAUsageError)
+{
+    const ProgramRun by_option =
+        run_veldran({"--table", "--temperature-unit", "F"}, "temperature_c,pressure_psia,gravity\n37.8,1000,0.65\n");
+    EXPECT_EQ(by_option.exit_status, 2);
+    EXPECT_EQ(by_option.errors, "veldran: -:1: the header names temperature_c, but --temperature-unit is F\n");
+    EXPECT_EQ(by_option.output, "");
+
+    const ProgramRun pressure =
+        run_veldran({"--table", "--pressure-unit", "bara"},
+                    "# from the SCADA export\ntemperature_f,pressure_barg,gravity\n100,1,0.65\n");
+    EXPECT_EQ(pressure.exit_status, 2);
+    EXPECT_EQ(pressure.errors, "veldran: -:2: the header names pressure_barg, but --pressure-unit is bara\n");
+    EXPECT_EQ(pressure.output, "");
+
+    // The second source's header differs from the first's rows: the rows
+    // before it stand, nothing after it is read.
+    const TempFile first("veldran-units-first.csv", "100,1000,0.65\n");
+    const TempFile second("veldran-units-second.csv", "temperature_c,pressure_psia,gravity\n37.8,1000,0.65\n");
+    const TempFile third("veldran-units-third.csv", "100,1000,0.65\n");
+    const ProgramRun mixed = run_veldran({"--table", first.path, second.path, third.path}, "");
+    EXPECT_EQ(mixed.exit_status, 2);
+    EXPECT_EQ(mixed.errors, "veldran: " + second.path +
+                                ":1: the header names temperature_c, but the table is already in temperature_f\n");
+    EXPECT_EQ(mixed.output, header + "100,1000,0.65," + worked_figures + "\r\n");
+
+    // A unit's column name out of its place means the columns may be in
+    // another order than they are read in.
+    const ProgramRun swapped = run_veldran({"--table"}, "pressure_bara,temperature_c,gravity\n68.9,37.8,0.65\n");
+    EXPECT_EQ(swapped.exit_status, 2);
+    EXPECT_EQ(swapped.errors,
+              "veldran: -:1: the header names pressure_bara as column 1; the columns are temperature, pressure and "
+              "gravity, in that order\n");
+    EXPECT_EQ(swapped.output, "");
+}
+
+TEST(TableUnits, InputsBelowAbsoluteZeroOrBelowNoPressureAreNoted)
+{
+    const ProgramRun run = run_veldran({"--table", "--temperature-unit", "C", "--pressure-unit", "psig"},
+                                       "-273.15,-14.695948775513449,0.65\n"  // exactly at both zeros
+                                       "-273.16,100,0.65\n"
+                                       "20,-14.7,0.65\n"
+                                       "-300,-20,0.65\n");
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.errors, "");
+    std::istringstream rows(run.output);
+    std::string row;
+    std::getline(rows, row);
+    const char* notes[] = {"", "below absolute zero", "pressure below zero",
+                           "below absolute zero; pressure below zero"};
+    for (const char* note : notes) {
+        ASSERT_TRUE(std::getline(rows, row)) << note;
+        row.pop_back();
+        EXPECT_EQ(csv_fields(row).at(8), note) << row;
+    }
+}
+
+// A value within single precision as written but beyond it once converted
+// is refused as one beyond it as written is, not carried on as infinity.
+TEST(TableUnits, AValueTheConversionTakesBeyondSinglePrecisionIsRefused)
+{
+    const ProgramRun run = run_veldran({"--table", "--temperature-unit", "C", "--pressure-unit", "MPa"},
+                                       "3e38,1,0.65\n"
+                                       "100,1e38,0.65\n"
+                                       "37.77777777777778,6.894757293168361,0.65\n");
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.errors,
+              "veldran: -:1: temperature is beyond the single range in deg F: \"3e38\"\n"
+              "veldran: -:2: pressure is beyond the single range in psia: \"1e38\"\n");
+    EXPECT_EQ(run.output, header_in("c", "mpa", "p_over_z_mpa") + "37.77777777777778,6.894757293168361,0.65," +
+                              worked_four + "7.977,\r\n");
+}
+
+// The same table with decimal commas and ';' between the fields, written
+// back the same way, with the point form's digits.
+TEST(TableDecimalComma, RowsAreReadAndWrittenWithDecimalCommas)
+{
+    const ProgramRun run = run_veldran({"--table", "--decimal-comma"},
+                                       "temperature;pressure;gravity\n"
+                                       "100;1000;0,65\n"
+                                       "1,0e2\t1000,0 ,65\n"
+                                       "-100;1000;0,65\n"
+                                       "100;1000;0.65\n"
+                                       "100,1000,0.65\n");
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.errors,
+              "veldran: -:5: gravity is not a number: \"0.65\"\n"
+              "veldran: -:6: 1 field, not 3; pressure is missing\n");
+    EXPECT_EQ(run.output, header_in("f", "psia", "p_over_z", ';') +
+                              "100;1000;0,65;1,492327;1,496426;0,864296;1,075644;1157;\r\n" +
+                              "1,0e2;1000,0;,65;1,492327;1,496426;0,864296;1,075644;1157;\r\n" +
+                              "-100;1000;0,65;1,492327;0,961988;;;;Tr is outside 1.05 to 3.0\r\n");
+
+    const ProgramRun units = run_veldran({"--table", "--decimal-comma", "--reference", "dak"},
+                                         "temperature_c;pressure_barg;gravity\n-300;-2;0,65\n");
+    EXPECT_EQ(units.exit_status, 0);
+    EXPECT_EQ(units.output,
+              "temperature_c;pressure_barg;gravity;reduced_pressure;reduced_temperature;z_factor;supercompressibility;"
+              "p_over_z_bara;note;z_dak;fit_minus_dak_percent\r\n"
+              "-300;-2;0,65;-0,021358;-0,128265;1,000000;1,000000;-0,99;below absolute zero, pressure below zero, "
+              "Tr is outside 1.0 to 3.0 for DAK, Pr is outside 0.2 to 30 for DAK;;\r\n");
+}
+
+// A row written with decimal commas, in the point form: each figure's comma
+// a point, the notes joined by "; ", the fields by ','.
+std::string point_form(const std::string& comma_row)
+{
+    std::vector<std::string> fields(1);
+    for (const char c : comma_row) {
+        if (c == ';') {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    std::string row;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        std::string field = fields[i];
+        if (i == 8) {
+            for (std::size_t at = field.find(", "); at != std::string::npos; at = field.find(", ", at)) {
+                field.replace(at, 2, "; ");
+            }
+        } else {
+            std::replace(field.begin(), field.end(), ',', '.');
+        }
+        row += (i == 0 ? "" : ",") + field;
+    }
+    return row;
+}
+
+TEST(TableDecimalComma, EveryRowHasThePointFormsDigits)
+{
+    const std::vector<RandomCase> cases = random_cases(3000);
+    std::string points;
+    std::string commas;
+    for (const RandomCase& c : cases) {
+        points += c.temperature + "," + c.pressure + "," + c.gravity + "\n";
+        std::string line = c.temperature + ";" + c.pressure + ";" + c.gravity + "\n";
+        std::replace(line.begin(), line.end(), '.', ',');
+        commas += line;
+    }
+    for (const std::vector<std::string>& units :
+         {std::vector<std::string>{}, std::vector<std::string>{"--temperature-unit", "K", "--pressure-unit", "MPa"}}) {
+        std::vector<std::string> point_arguments = {"--table", "--reference", "dak"};
+        point_arguments.insert(point_arguments.end(), units.begin(), units.end());
+        std::vector<std::string> comma_arguments = point_arguments;
+        comma_arguments.push_back("--decimal-comma");
+        const ProgramRun point_run = run_veldran(point_arguments, points);
+        const ProgramRun comma_run = run_veldran(comma_arguments, commas);
+        ASSERT_EQ(point_run.exit_status, 0);
+        ASSERT_EQ(comma_run.exit_status, 0);
+        std::istringstream point_rows(point_run.output);
+        std::istringstream comma_rows(comma_run.output);
+        std::string point_row;
+        std::string comma_row;
+        int rows = 0;
+        while (std::getline(point_rows, point_row)) {
+            ASSERT_TRUE(std::getline(comma_rows, comma_row)) << point_row;
+            ASSERT_EQ(point_form(comma_row), point_row);
+            ++rows;
+        }
+        EXPECT_FALSE(std::getline(comma_rows, comma_row));
+        EXPECT_EQ(rows, 3001);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The built program end to end, through pipes: exact transcripts and exit status.
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "run_program.h"
 
@@ -260,6 +261,138 @@ TEST(Transcript, TinyTemperatureRunsACaseAtZeroDegrees)
     const ProgramRun r = run(opening_keys + "\n1e-50\n1000\n0.65\n\n0\n");
     expect_clean_exit(r);
     EXPECT_NE(r.output.find("Reduced temperature = 1.229207"), std::string::npos) << r.output;
+}
+
+// The program with arguments, under VELDRAN_RUN_COMMAND's tool when set.
+ProgramRun run_with(const std::vector<std::string>& arguments, const std::string& input)
+{
+    std::vector<std::string> command = command_for(binary);
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return run_command(command, input);
+}
+
+const std::string worked_figures =
+    "\n                     Reduced pressure    = 1.492327"
+    "\n                     Reduced temperature = 1.496426"
+    "\n                     Z factor            = 0.864296"
+    "\n                     Supercomp.          = 1.075644";
+
+// The worked case typed in each pair of units: the page names the units in
+// the same columns, the first line says which zero ends, and P/Z is in the
+// pressure unit's absolute form with its decimals. 1000 psia / 0.864296 is
+// 1157.0 psia: 79.77 bar(a), 7977 kPa, 7.977 MPa.
+TEST(Transcript, TheWorkedCaseInEachPairOfUnits)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        std::string temperature;
+        std::string pressure;
+        std::string exit_line;
+        std::string temperature_prompt;
+        std::string pressure_prompt;
+        std::string p_over_z;
+    } cases[] = {
+        {{"--temperature-unit", "C", "--pressure-unit", "bara"},
+         "37.77777777777778",
+         "68.94757293168361",
+         "Enter a zero to exit (a temperature of 0 deg C) ",
+         "Enter temperature of gas in deg C   ",
+         "Enter pressure of gas in bar(a)     ",
+         "P/Z (bar(a))        = 79.77"},
+        {{"--temperature-unit=c", "--pressure-unit=BARG"},
+         "37.7777778",
+         "67.934322931683613",
+         "Enter a zero to exit (a temperature of 0 deg C) ",
+         "Enter temperature of gas in deg C   ",
+         "Enter pressure of gas in bar(g)     ",
+         "P/Z (bar(a))        = 79.77"},
+        {{"--temperature-unit", "K", "--pressure-unit", "kPa"},
+         "310.92777777777778",
+         "6894.757293168361",
+         "Enter a zero to exit (a temperature of 0 K) ",
+         "Enter temperature of gas in K       ",
+         "Enter pressure of gas in kPa        ",
+         "P/Z (kPa)           =  7977"},
+        {{"--temperature-unit", "R", "--pressure-unit", "MPa"},
+         "559.67",
+         "6.894757293168361",
+         "Enter a zero to exit (a temperature of 0 deg R) ",
+         "Enter temperature of gas in deg R   ",
+         "Enter pressure of gas in MPa        ",
+         "P/Z (MPa)           = 7.977"},
+        {{"--pressure-unit", "psig"},
+         "100",
+         "985.30405122448655",
+         "Enter a zero to exit ",
+         "Enter temperature of gas in deg F   ",
+         "Enter pressure of gas in psig       ",
+         "P/Z (psia)          =  1157"},
+        {{"--pressure-unit", "psig", "--atmosphere", "14.7"},
+         "100",
+         "985.3",
+         "Enter a zero to exit ",
+         "Enter temperature of gas in deg F   ",
+         "Enter pressure of gas in psig       ",
+         "P/Z (psia)          =  1157"},
+        // Named as the defaults, the page is byte for byte the default one.
+        {{"--temperature-unit", "F", "--pressure-unit", "psia"},
+         "100",
+         "1000",
+         "Enter a zero to exit ",
+         "Enter temperature of gas in deg F   ",
+         "Enter pressure of gas in psia       ",
+         "P/Z                 =  1157"},
+    };
+    for (const auto& c : cases) {
+        const std::string unit_page = "\n\n\n\n\n" + c.exit_line + "\n" + c.temperature_prompt;
+        const ProgramRun r =
+            run_with(c.arguments, opening_keys + "\n" + c.temperature + "\n" + c.pressure + "\n0.65\n\n0\n");
+        expect_clean_exit(r);
+        EXPECT_EQ(r.output, start + unit_page + c.temperature + "\n" + c.pressure_prompt + c.pressure + "\n" +
+                                gravity_prompt + "0.65\n" + worked_figures + "\n                     " + c.p_over_z +
+                                continue_prompt + unit_page + "0\n")
+            << c.arguments[1];
+    }
+}
+
+// Zero in the chosen unit ends the dialogue, whatever deg F it would be; a
+// temperature that is not zero but converts to a small one runs its case.
+TEST(Transcript, TheZeroThatEndsIsAZeroInTheChosenUnit)
+{
+    const std::string celsius_page =
+        "\n\n\n\n\nEnter a zero to exit (a temperature of 0 deg C) \nEnter temperature of gas in deg C   ";
+    const ProgramRun ended = run_with({"--temperature-unit", "C"}, opening_keys + "\n0\n1000\n0.65\n");
+    expect_clean_exit(ended);
+    EXPECT_EQ(ended.output, start + celsius_page + "0\n");
+
+    // -17.7777... deg C is 0 deg F: a case, not the end.
+    const ProgramRun zero_f =
+        run_with({"--temperature-unit", "C"}, opening_keys + "\n-17.77777777777778\n1000\n0.65\n\n0\n");
+    expect_clean_exit(zero_f);
+    EXPECT_NE(zero_f.output.find("Reduced temperature = 1.229207"), std::string::npos) << zero_f.output;
+    EXPECT_TRUE(zero_f.output.ends_with(celsius_page + "0\n"));
+}
+
+TEST(Transcript, AnUnknownUnitOrABadAtmosphereIsAUsageError)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[] = {
+        {{"--temperature-unit", "Celsius"}, "veldran: --temperature-unit takes F, C, K or R, not 'Celsius'\n"},
+        {{"--pressure-unit", "bar"}, "veldran: --pressure-unit takes psia, psig, bara, barg, kPa or MPa, not 'bar'\n"},
+        {{"--pressure-unit", "barg", "--atmosphere", "-1"},
+         "veldran: --atmosphere takes a positive number, not '-1'\n"},
+        {{"--pressure-unit", "psig", "--atmosphere", "inf"},
+         "veldran: --atmosphere takes a positive number, not 'inf'\n"},
+        {{"--atmosphere", "14.7"}, "veldran: only a gauge --pressure-unit (psig or barg) takes '--atmosphere'\n"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun r = run_with(c.arguments, "");
+        EXPECT_EQ(r.exit_status, 2) << c.message;
+        EXPECT_EQ(r.output, "") << c.message;
+        EXPECT_EQ(r.errors, c.message + "Try 'veldran --help' for more information.\n");
+    }
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
  *
  * Stability (soname libveldran.so.1): the layout of veldran_figures, the
  * parameters of every function and the value of every status stay as they
- * are for as long as the soname is 1. New inputs (units of temperature and
- * pressure, the atmosphere for gauge pressures) come as new functions and
- * new statuses beside these, never as changes to them.
+ * are for as long as the soname is 1. New inputs come as new functions and
+ * new statuses beside these, never as changes to them, as the units of
+ * temperature and pressure and the atmosphere did (..._in_units).
  */
 #ifndef VELDRAN_VELDRAN_H
 #define VELDRAN_VELDRAN_H
@@ -58,8 +58,31 @@ typedef enum veldran_status {
      * outside 0.2 to 30, or both. */
     VELDRAN_DAK_TR_OUTSIDE = 9,
     VELDRAN_DAK_PR_OUTSIDE = 10,
-    VELDRAN_DAK_TR_AND_PR_OUTSIDE = 11
+    VELDRAN_DAK_TR_AND_PR_OUTSIDE = 11,
+    /* A unit that is none of veldran_temperature_unit's or
+     * veldran_pressure_unit's values, or a name that is none of theirs. */
+    VELDRAN_UNKNOWN_UNIT = 12,
+    /* A gauge unit's atmosphere that is not a positive finite number. */
+    VELDRAN_BAD_ATMOSPHERE = 13
 } veldran_status;
+
+/* The units an input may be given in: those of the command line's
+ * --temperature-unit and --pressure-unit. kPa and MPa are absolute. */
+typedef enum veldran_temperature_unit {
+    VELDRAN_DEG_F = 0,
+    VELDRAN_DEG_C = 1,
+    VELDRAN_KELVIN = 2,
+    VELDRAN_DEG_R = 3
+} veldran_temperature_unit;
+
+typedef enum veldran_pressure_unit {
+    VELDRAN_PSIA = 0,
+    VELDRAN_PSIG = 1,
+    VELDRAN_BARA = 2,
+    VELDRAN_BARG = 3,
+    VELDRAN_KPA = 4,
+    VELDRAN_MPA = 5
+} veldran_pressure_unit;
 
 /* The five figures of the report, each the double that the report rounds
  * to its printed digits. Every field is NaN where the status gives none. */
@@ -113,6 +136,51 @@ VELDRAN_API veldran_status veldran_figure_text(double value, int decimals, char*
  * veldran_figure_text. */
 VELDRAN_API veldran_status veldran_report_text(double temperature_f, double pressure_psia, double gravity, char* buffer,
                                                size_t size, size_t* length);
+
+/* One case with its temperature and pressure in the given units. Each is
+ * turned into deg F or psia by the calculator's one rule, in double
+ * arithmetic with each operation rounded in this order:
+ *   deg F = C x 1.8 + 32 = K x 1.8 - 459.67 = R - 459.67
+ *   absolute = gauge + atmosphere             (in the gauge unit)
+ *   psia = absolute x (Pa per unit) / 6894.757293168362
+ * (a bar is 100000 Pa; deg F, psia and psig's absolute pass unchanged), and
+ * then stored to single precision as veldran_compute stores them. The
+ * atmosphere is used by VELDRAN_PSIG and VELDRAN_BARG only, and must then be
+ * a positive finite number in that unit (veldran_standard_atmosphere gives
+ * one standard atmosphere); for an absolute unit it is not looked at.
+ * figures->p_over_z is in the pressure unit's absolute form (psia for psig,
+ * bar for barg), by the inverse rule; the other figures are veldran_compute's
+ * for the stored deg F and psia, so VELDRAN_DEG_F and VELDRAN_PSIA give
+ * exactly what veldran_compute gives. Statuses: VELDRAN_UNKNOWN_UNIT, then
+ * VELDRAN_BAD_ATMOSPHERE, then veldran_compute's, where a value that the
+ * conversion takes beyond the single-precision range is
+ * VELDRAN_BEYOND_SINGLE. */
+VELDRAN_API veldran_status veldran_compute_in_units(double temperature, veldran_temperature_unit temperature_unit,
+                                                    double pressure, veldran_pressure_unit pressure_unit,
+                                                    double atmosphere, double gravity, veldran_figures* figures);
+
+/* veldran_report_text for a case in units, as veldran_compute_in_units
+ * takes them: P/Z's row is labelled with its absolute unit unless that is
+ * psia ("P/Z (bar(a))        = 79.77"), with the unit's decimals. */
+VELDRAN_API veldran_status veldran_report_text_in_units(double temperature, veldran_temperature_unit temperature_unit,
+                                                        double pressure, veldran_pressure_unit pressure_unit,
+                                                        double atmosphere, double gravity, char* buffer, size_t size,
+                                                        size_t* length);
+
+/* One standard atmosphere, 101325 Pa, in the unit, rounded once to double:
+ * 14.695948775513449 psi, 1.01325 bar, 101.325 kPa, 0.101325 MPa. NaN for an
+ * unknown unit. */
+VELDRAN_API double veldran_standard_atmosphere(veldran_pressure_unit unit);
+
+/* The decimals P/Z is shown with in the unit's absolute form: 0 for psia,
+ * psig and kPa, 2 for bar, 3 for MPa; -1 for an unknown unit. */
+VELDRAN_API int veldran_p_over_z_decimals(veldran_pressure_unit unit);
+
+/* A unit from its command-line name, in any case: "F", "C", "K", "R";
+ * "psia", "psig", "bara", "barg", "kPa", "MPa". VELDRAN_UNKNOWN_UNIT for any
+ * other name (then *unit is unchanged), VELDRAN_NULL_POINTER for a null one. */
+VELDRAN_API veldran_status veldran_temperature_unit_from_name(const char* name, veldran_temperature_unit* unit);
+VELDRAN_API veldran_status veldran_pressure_unit_from_name(const char* name, veldran_pressure_unit* unit);
 
 /* Z from the Dranchuk-Abou-Kassem equation at a reduced temperature and
  * pressure, each first rounded to single precision as the calculator stores

@@ -289,7 +289,7 @@ TEST(ZDak, TheTablesReferenceInsideItsRangeAndAStatusOutside)
 TEST(StatusText, EveryStatusHasItsOwnText)
 {
     std::set<std::string> texts;
-    for (int status = VELDRAN_OK; status <= VELDRAN_DAK_TR_AND_PR_OUTSIDE; ++status) {
+    for (int status = VELDRAN_OK; status <= VELDRAN_BAD_ATMOSPHERE; ++status) {
         const char* text = veldran_status_text(static_cast<veldran_status>(status));
         ASSERT_NE(text, nullptr);
         EXPECT_TRUE(texts.insert(text).second) << "status " << status << " repeats " << text;

@@ -584,7 +584,8 @@ std::string screen_dump(const PtySession& session)
 
 bool reach_first_case_page(PtySession& session, int timeout_ms)
 {
-    const std::string question = "Enter temperature of gas in deg F";
+    // In whatever unit the temperature is asked.
+    const std::string question = "Enter temperature of gas in ";
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     for (int presses = 0; presses < 5; ++presses) {
         const auto at_prompt = [&] { return ends_with(text_before_cursor(session), "key "); };

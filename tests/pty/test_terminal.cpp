@@ -114,6 +114,93 @@ TEST(CasePage, RowsOfTwoCasesThenZeroLeavesThePage)
     EXPECT_EQ(s.errors, "");
 }
 
+// Each unit's prompts on the case page: the answers start in column 36 as
+// always, the first line says which zero ends, P/Z is labelled with its
+// unit in the report's columns, and the page still ends on row 16.
+TEST(CasePage, EveryUnitsPromptsKeepTheRowsAndColumns)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        std::string exit_line;
+        std::string temperature_prompt;
+        std::string pressure_prompt;
+        std::string temperature;
+        std::string pressure;
+        std::string p_over_z;
+    } cases[] = {
+        {{"--temperature-unit", "C", "--pressure-unit", "bara"},
+         "Enter a zero to exit (a temperature of 0 deg C)",
+         "Enter temperature of gas in deg C   ",
+         "Enter pressure of gas in bar(a)     ",
+         "37.7777778",
+         "68.9475729",
+         "                     P/Z (bar(a))        = 79.77"},
+        {{"--temperature-unit", "K", "--pressure-unit", "barg"},
+         "Enter a zero to exit (a temperature of 0 K)",
+         "Enter temperature of gas in K       ",
+         "Enter pressure of gas in bar(g)     ",
+         "310.927778",
+         "67.9343229",
+         "                     P/Z (bar(a))        = 79.77"},
+        {{"--temperature-unit", "R", "--pressure-unit", "kPa"},
+         "Enter a zero to exit (a temperature of 0 deg R)",
+         "Enter temperature of gas in deg R   ",
+         "Enter pressure of gas in kPa        ",
+         "559.67",
+         "6894.75729",
+         "                     P/Z (kPa)           =  7977"},
+        {{"--pressure-unit", "MPa"},
+         "Enter a zero to exit",
+         "Enter temperature of gas in deg F   ",
+         "Enter pressure of gas in MPa        ",
+         "100",
+         "6.89475729",
+         "                     P/Z (MPa)           = 7.977"},
+        {{"--pressure-unit", "psig"},
+         "Enter a zero to exit",
+         "Enter temperature of gas in deg F   ",
+         "Enter pressure of gas in psig       ",
+         "100",
+         "985.304051",
+         "                     P/Z (psia)          =  1157"},
+    };
+    for (const auto& c : cases) {
+        PtySession s;
+        PtySessionOptions options;
+        options.arguments = c.arguments;
+        ASSERT_TRUE(start_session(s, binary, options)) << s.failure;
+        ASSERT_TRUE(reach_first_case_page(s)) << screen_dump(s);
+        ASSERT_NO_FATAL_FAILURE(wait_at(s, 6, c.temperature_prompt));
+        EXPECT_EQ(row_text(s, 5), c.exit_line);
+        send_keys(s, c.temperature + "\r");
+        ASSERT_NO_FATAL_FAILURE(wait_at(s, 7, c.pressure_prompt));
+        send_keys(s, c.pressure + "\r");
+        ASSERT_NO_FATAL_FAILURE(wait_at(s, 8, gravity_prompt));
+        send_keys(s, "0.65\r");
+        ASSERT_NO_FATAL_FAILURE(wait_at(s, 16, continue_prompt));
+        std::vector<std::string> rows(25);
+        rows[5] = c.exit_line;
+        rows[6] = c.temperature_prompt + c.temperature;
+        rows[7] = c.pressure_prompt + c.pressure;
+        rows[8] = gravity_prompt + "0.65";
+        for (std::size_t i = 0; i < 4; ++i) {
+            rows[10 + i] = worked_report[i];
+        }
+        rows[14] = c.p_over_z;
+        rows[16] = trimmed(continue_prompt);
+        for (int row = 0; row < 25; ++row) {
+            EXPECT_EQ(row_text(s, row), rows[static_cast<std::size_t>(row)]) << c.arguments[1] << " row " << row << "\n"
+                                                                             << screen_dump(s);
+        }
+        send_keys(s, "x");
+        ASSERT_NO_FATAL_FAILURE(wait_at(s, 6, c.temperature_prompt));
+        send_keys(s, "0\r");
+        ASSERT_TRUE(wait_for_end(s)) << screen_dump(s);
+        EXPECT_EQ(s.exit_status, 0);
+        expect_settings_as_at_start(s);
+    }
+}
+
 struct Key {
     const char* name;
     std::string bytes;
