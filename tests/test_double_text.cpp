@@ -46,8 +46,8 @@ void expect_same_reading(const std::string& text)
 constexpr const char* edge_texts[] = {
     "0.1e1",
     "0.65e0",
-    "0.123456789012345e15",       // 15 digits: the exact path
-    "0.1234567890123456e16",      // 16 digits: strtod
+    "0.123456789012345e15",       // 15 digits, all a double holds exactly
+    "0.1234567890123456e16",      // 16 digits
     "0.9007199254740993e16",      // halfway between two doubles
     "0.1e23",                     // 10^22, the last exact power
     "0.1e24",                     // past it
@@ -74,7 +74,7 @@ TEST(DoubleText, EdgesOfTheFastPathAndOfTheDoubleRange)
 TEST(DoubleText, RandomTextsOfTheNumberScannersShape)
 {
     // "0.DIGITS" with an exponent, as the scanner writes them: one to twenty
-    // digits, so both paths run, and powers of ten across the double range.
+    // digits, and powers of ten across the double range and near 10^0.
     std::mt19937_64 engine(7);
     std::uniform_int_distribution<int> digit_count(1, 20);
     std::uniform_int_distribution<int> digit(0, 9);
