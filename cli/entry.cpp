@@ -48,6 +48,16 @@ TableSettings table_settings(const Options& options)
 
 }  // namespace
 
+int table_settings_from_arguments(int argc, char** argv, TableSettings& settings)
+{
+    const Options options = parse_options(argc, argv);
+    if (options.action == Action::usage_error) {
+        return report_usage_error(options);
+    }
+    settings = table_settings(options);
+    return 0;
+}
+
 int veldran_main(int argc, char** argv)
 {
     const Options options = parse_options(argc, argv);

@@ -40,14 +40,20 @@ EMSCRIPTEN_KEEPALIVE int web_start_dialogue()
 }
 
 // A table from bytes the page hands over in pieces: start, feed, finish.
-// The output goes to the console output, the messages to standard error.
-EMSCRIPTEN_KEEPALIVE void web_table_start(int reference_dak, const char* source_name)
+// The page gives its options as the words of a command line, veldran
+// --table and the options, which are read as veldran reads them: a refused
+// option returns its status (2), with the message on standard error. The
+// output goes to the console output, the messages to standard error.
+EMSCRIPTEN_KEEPALIVE int web_table_start(int argc, char** argv, const char* source_name)
 {
-    page_table_name = source_name;
     TableSettings settings;
-    settings.reference_dak = reference_dak != 0;
+    if (const int status = table_settings_from_arguments(argc, argv, settings); status != 0) {
+        return status;
+    }
+    page_table_name = source_name;
     table_start(page_table, settings, write_page_message);
     table_begin_source(page_table);
+    return 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void web_table_feed(const unsigned char* data, std::size_t size)

@@ -205,20 +205,66 @@
     return `${base}-veldran.csv`;
   }
 
+  // The panel's choices as the options of veldran --table.
+  function table_arguments() {
+    const words = ['veldran', '--table'];
+    if (document.getElementById('table-dak').checked) {
+      words.push('--reference', 'dak');
+    }
+    const temperature = document.getElementById('table-temperature-unit').value;
+    if (temperature !== '') {
+      words.push('--temperature-unit', temperature);
+    }
+    const pressure = document.getElementById('table-pressure-unit').value;
+    if (pressure !== '') {
+      words.push('--pressure-unit', pressure);
+    }
+    const atmosphere = document.getElementById('table-atmosphere').value.trim();
+    if (atmosphere !== '') {
+      words.push('--atmosphere', atmosphere);
+    }
+    if (document.getElementById('table-decimal-comma').checked) {
+      words.push('--decimal-comma');
+    }
+    return words;
+  }
+
+  // Copies the words into the program's memory as a command line's argv.
+  function command_line(program, words) {
+    const pointers = program._malloc(4 * (words.length + 1));
+    const texts = words.map((word) => {
+      const bytes = encoder.encode(word + '\0');
+      const at = program._malloc(bytes.length);
+      program.HEAPU8.set(bytes, at);
+      return at;
+    });
+    const view = new Uint32Array(program.HEAPU8.buffer, pointers, words.length + 1);
+    texts.forEach((at, i) => { view[i] = at; });
+    view[words.length] = 0;
+    return {argc: words.length, argv: pointers, free: () => texts.concat([pointers]).forEach(program._free)};
+  }
+
   // The time is counted from started: the moment the file was chosen, so a
   // file's reading is counted too.
   async function run_table(started = performance.now()) {
     const program = await helper();
     const status_line = document.getElementById('table-status');
-    const reference_dak = document.getElementById('table-dak').checked;
+    const words = table_arguments();
     helper_sink.output = [];
     helper_sink.messages = [];
     const name_bytes = encoder.encode(table.name + '\0');
     const name = program._malloc(name_bytes.length);
     program.HEAPU8.set(name_bytes, name);
+    const line = command_line(program, words);
+    const refused = program._web_table_start(line.argc, line.argv, name);
+    line.free();
+    if (refused !== 0) {
+      program._free(name);
+      show_table_refusal(words, refused);
+      return;
+    }
     const piece_size = 1 << 16;
     const piece = program._malloc(piece_size);
-    program._web_table_start(reference_dak ? 1 : 0, name);
     for (let at = 0; at < table.bytes.length; at += piece_size) {
       const part = table.bytes.subarray(at, at + piece_size);
       program.HEAPU8.set(part, piece);
@@ -228,6 +274,7 @@
     const seconds = (performance.now() - started) / 1000;
     program._free(piece);
     program._free(name);
+    show_table_messages();
 
     const output = new Blob(helper_sink.output, {type: 'text/csv'});
     const text = await output.text();
@@ -235,9 +282,6 @@
     const row_count = Math.max(0, lines.length - 2);  // the header, and the empty piece after the last CR LF
     document.getElementById('table-rows').textContent = lines.slice(0, rows_shown + 1).join('\n') +
       (row_count > rows_shown ? `\n... ${row_count - rows_shown} more rows in the download` : '');
-    const messages = document.getElementById('table-messages');
-    messages.textContent = helper_sink.messages.join('\n');
-    messages.hidden = helper_sink.messages.length === 0;
     const link = document.getElementById('table-download');
     if (link.href) {
       URL.revokeObjectURL(link.href);
@@ -246,11 +290,31 @@
     link.download = download_name(table.name);
     link.textContent = `Download ${link.download}`;
     link.hidden = false;
+    status_line.dataset.command = words.join(' ');
     status_line.dataset.rows = String(row_count);
     status_line.dataset.seconds = String(seconds);
     status_line.dataset.exitStatus = String(exit_status);
     status_line.textContent = `${table.name === '-' ? 'The pasted rows' : table.name}: ${row_count} rows in ` +
-      `${seconds.toFixed(3)} s` + (exit_status === 0 ? '.' : '; some lines could not be read (exit status 1).');
+      `${seconds.toFixed(3)} s` + (exit_status === 0 ? '.' : exit_status === 1 ?
+        '; some lines could not be read (exit status 1).' : `; the table was refused (exit status ${exit_status}).`);
+  }
+
+  function show_table_messages() {
+    const messages = document.getElementById('table-messages');
+    messages.textContent = helper_sink.messages.join('\n');
+    messages.hidden = helper_sink.messages.length === 0;
+  }
+
+  // Options veldran would refuse: its message, and no table.
+  function show_table_refusal(words, exit_status) {
+    show_table_messages();
+    document.getElementById('table-rows').textContent = '';
+    document.getElementById('table-download').hidden = true;
+    const status_line = document.getElementById('table-status');
+    status_line.dataset.command = words.join(' ');
+    status_line.dataset.rows = '';
+    status_line.dataset.exitStatus = String(exit_status);
+    status_line.textContent = `${words.slice(1).join(' ')}: refused (exit status ${exit_status}).`;
   }
 
   function take_table(name, bytes, started) {
@@ -270,11 +334,14 @@
   document.getElementById('table-run').addEventListener('click', () => {
     take_table('-', encoder.encode(document.getElementById('table-paste').value));
   });
-  document.getElementById('table-dak').addEventListener('change', () => {
-    if (table.bytes !== null) {
-      run_table();
-    }
-  });
+  for (const id of ['table-dak', 'table-temperature-unit', 'table-pressure-unit', 'table-atmosphere',
+                    'table-decimal-comma']) {
+    document.getElementById(id).addEventListener('change', () => {
+      if (table.bytes !== null) {
+        run_table();
+      }
+    });
+  }
   const drop_zone = document.getElementById('drop-zone');
   drop_zone.addEventListener('dragover', (event) => {
     event.preventDefault();

@@ -17,6 +17,7 @@ import unittest
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import Select
 
 import browser
 
@@ -199,6 +200,51 @@ class TablePanel(unittest.TestCase):
         self.assertEqual(shown, messages.rstrip("\n").replace(path, "wells.csv"))
         rows = self.page.driver.find_element(By.ID, "table-rows").text
         self.assertEqual(rows.split("\n"), expected.decode().split("\r\n")[:-1])
+
+    def choose_table(self, name, content):
+        path = os.path.join(self.folder.name, name)
+        pathlib.Path(path).write_bytes(content)
+        self.page.driver.find_element(By.ID, "table-file").send_keys(path)
+        return path
+
+    def status(self, key):
+        return self.page.driver.find_element(By.ID, "table-status").get_attribute(key)
+
+    def test_units_chosen_in_the_panel_are_veldran_tables_options(self):
+        Select(self.page.driver.find_element(By.ID, "table-temperature-unit")).select_by_value("C")
+        Select(self.page.driver.find_element(By.ID, "table-pressure-unit")).select_by_value("barg")
+        self.page.driver.find_element(By.ID, "table-atmosphere").send_keys("1.0")
+        path = self.choose_table("metric.csv", b"37.7777,67.9,0.65\n-40,0,0.7\n120,250,0.9\n")
+        browser.wait_for("the table's status", lambda: self.status("data-rows") == "3")
+        self.assertEqual(self.status("data-command"),
+                         "veldran --table --temperature-unit C --pressure-unit barg --atmosphere 1.0")
+        expected, _, exit_status = self.native_table(path, "--temperature-unit", "C", "--pressure-unit", "barg",
+                                                     "--atmosphere", "1.0")
+        self.assertEqual(exit_status, 0)
+        self.assertIn(b"temperature_c,pressure_barg,", expected)
+        self.page.driver.find_element(By.ID, "table-download").click()
+        self.assertEqual(self.downloaded("metric-veldran.csv"), expected)
+
+    def test_a_header_names_the_units_and_decimal_commas_are_read_and_written(self):
+        self.page.driver.find_element(By.ID, "table-decimal-comma").click()
+        path = self.choose_table("spreadsheet.csv", b"temperature_c;pressure_bara;gravity\r\n37,7777;68,9;0,65\r\n")
+        browser.wait_for("the table's status", lambda: self.status("data-rows") == "1")
+        expected, _, exit_status = self.native_table(path, "--decimal-comma")
+        self.assertEqual(exit_status, 0)
+        self.assertIn(b";0,864", expected)
+        self.page.driver.find_element(By.ID, "table-download").click()
+        self.assertEqual(self.downloaded("spreadsheet-veldran.csv"), expected)
+
+    def test_options_veldran_refuses_are_refused_with_its_message(self):
+        # An atmosphere belongs to a gauge unit only.
+        self.page.driver.find_element(By.ID, "table-atmosphere").send_keys("14.7")
+        path = self.choose_table("cases.csv", b"100,1000,0.65\n")
+        browser.wait_for("the refusal", lambda: self.status("data-exit-status") == "2")
+        native = subprocess.run([NATIVE, "--table", "--atmosphere", "14.7", path], capture_output=True, timeout=60)
+        self.assertEqual(native.returncode, 2)
+        shown = self.page.driver.find_element(By.ID, "table-messages").text
+        self.assertEqual(shown, native.stderr.decode().rstrip("\n"))
+        self.assertFalse(self.page.driver.find_element(By.ID, "table-download").is_displayed())
 
     def test_pasted_rows_give_the_rows_of_standard_input(self):
         pasted = "100,1000,0.65\n200,3000,0.8\n"
