@@ -407,9 +407,15 @@ constexpr std::array<int, text_column_count> column_decimals = {
 
 // A row's note: which of the notes table mode writes apply.
 struct NoteKey {
+    bool below_absolute_zero;  // the temperature below -459.67 deg F
+    bool pressure_below_zero;  // the pressure below 0 psia
     bool no_rule;
     veldran_status dak;  // VELDRAN_OK when DAK covers the case or is not asked for
 };
+
+// Table mode's notes on the inputs as given, in its words.
+constexpr const char* below_absolute_zero_note = "below absolute zero";
+constexpr const char* pressure_below_zero_note = "pressure below zero";
 
 // One thread's share of the rows: every text of every row in order, and
 // each text's length.
@@ -422,8 +428,8 @@ struct TextPart {
 };
 
 // Four DAK cases (covered, Tr outside, Pr outside, both), with and without
-// the no-rule note.
-constexpr int note_kinds = 8;
+// the no-rule note, and with and without each of the two input notes.
+constexpr int note_kinds = 32;
 
 int dak_note_kind(veldran_status dak)
 {
@@ -441,7 +447,8 @@ int dak_note_kind(veldran_status dak)
 
 std::uint8_t note_key_index(const NoteKey& key)
 {
-    return static_cast<std::uint8_t>((key.no_rule ? 4 : 0) + dak_note_kind(key.dak));
+    return static_cast<std::uint8_t>((key.below_absolute_zero ? 16 : 0) + (key.pressure_below_zero ? 8 : 0) +
+                                     (key.no_rule ? 4 : 0) + dak_note_kind(key.dak));
 }
 void add_text(TextPart& part, double value, int decimals)
 {
@@ -469,7 +476,7 @@ void format_row(TextPart& part, npy_intp row, double tf, double pp, double sg, b
     for (int column = 0; column < figure_count; ++column) {
         add_text(part, values[column], column_decimals[column]);
     }
-    NoteKey note{status == VELDRAN_NO_RULE, VELDRAN_OK};
+    NoteKey note{tf < -459.67, pp < 0.0, status == VELDRAN_NO_RULE, VELDRAN_OK};
     if (reference_dak) {
         double z_reference = std::numeric_limits<double>::quiet_NaN();
         double difference = z_reference;
@@ -488,16 +495,25 @@ bool make_notes(std::array<Owned, note_kinds>& notes)
 {
     for (int kind = 0; kind < note_kinds; ++kind) {
         std::string text;
+        const auto add_note = [&text](const char* note) {
+            text += text.empty() ? "" : "; ";
+            text += note;
+        };
+        if ((kind & 16) != 0) {
+            add_note(below_absolute_zero_note);
+        }
+        if ((kind & 8) != 0) {
+            add_note(pressure_below_zero_note);
+        }
         if ((kind & 4) != 0) {
-            text = veldran_status_text(VELDRAN_NO_RULE);
+            add_note(veldran_status_text(VELDRAN_NO_RULE));
         }
         const int dak = kind & 3;
         if (dak != 0) {
             const veldran_status status = dak == 1   ? VELDRAN_DAK_TR_OUTSIDE
                                           : dak == 2 ? VELDRAN_DAK_PR_OUTSIDE
                                                      : VELDRAN_DAK_TR_AND_PR_OUTSIDE;
-            text += text.empty() ? "" : "; ";
-            text += veldran_status_text(status);
+            add_note(veldran_status_text(status));
         }
         notes[kind].reset(PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size())));
         if (!notes[kind]) {
