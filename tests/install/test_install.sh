@@ -49,6 +49,18 @@ check_pkg_config_build() {
   check_library_program "$program" "$root$prefix/$libdir" "pkg-config under $root"
 }
 
+# The same program linked with the archive, and the C++ runtime after it as
+# Libs.private names it: it needs no libveldran.so.1 at all.
+check_static_build() {
+  local root=$1 prefix=$2 program=$scratch/worked_case_static output
+  cc -std=c99 -Wall -Wextra -pedantic -Werror -I"$root$prefix/include" "$source_dir/tests/install/worked_case.c" \
+    "$root$prefix/$libdir/libveldran.a" -lstdc++ -lm -o "$program" ||
+    { fail "the C program does not link with libveldran.a under $root"; return; }
+  readelf -d "$program" | grep -q 'NEEDED.*libveldran' && fail "the program linked with the archive needs libveldran.so"
+  output=$("$program") || { fail "the program linked with libveldran.a failed"; return; }
+  [ "$(tail -n +2 <<<"$output")" = "$expected_figures" ] || fail "libveldran.a printed $output"
+}
+
 # The same C program built by a project of its own through find_package.
 check_cmake_package_build() {
   local root=$1 prefix=$2 build=$scratch/consumer
@@ -124,6 +136,7 @@ done
 grep -qx 'prefix=/usr/local' "$destdir/usr/local/$libdir/pkgconfig/veldran.pc" || fail "veldran.pc does not name the prefix /usr/local"
 [ -x "$destdir/usr/local/bin/veldran" ] && check_runs_a_case "$destdir/usr/local/bin/veldran"
 check_pkg_config_build "$destdir" /usr/local
+check_static_build "$destdir" /usr/local
 check_cmake_package_build "$destdir" /usr/local
 if [ -n "$python" ]; then
   ls "$destdir/usr/local/$python_dir"/veldran/_core.*.so >/dev/null 2>&1 || fail "the install has no Python module"
@@ -209,6 +222,7 @@ fi
 # The library and development packages together, as installed by dpkg.
 grep -qx 'prefix=/usr' "$unpacked/usr/$libdir/pkgconfig/veldran.pc" || fail "the packaged veldran.pc does not name /usr"
 check_pkg_config_build "$unpacked" /usr
+check_static_build "$unpacked" /usr
 check_cmake_package_build "$unpacked" /usr
 [ -z "$python" ] || check_python_module "$unpacked" /usr/lib/python3/dist-packages "python3-veldran"
 
