@@ -104,9 +104,9 @@ test-aarch64:
 # Windows: a static veldran.exe cross-built with mingw-w64 that needs only
 # DLLs that ship with Windows (objdump -p lists what it imports). Its tests
 # run it under wine against the native build (tests/windows/run.sh), after
-# clang-tidy over the Windows console file, which only that build compiles.
+# clang-tidy over the Windows platform files, which only that build compiles.
 WINDOWS_BUILD   ?= build-windows
-WINDOWS_CONSOLE := console/platform/console_windows.cpp
+WINDOWS_CONSOLE := console/platform/console_windows.cpp console/platform/input_files_windows.cpp
 WINDOWS_DLLS    := KERNEL32.dll msvcrt.dll
 WINDOWS_TEST_TARGETS := veldran transcript_tests hostile_input_tests table_tests cross_check opening_screen_tests \
                         windows_console_tests
@@ -167,7 +167,7 @@ test-web: web
 lint:
 	$(CONFIGURE) -B $(LINT_BUILD) -DVELDRAN_TESTS=OFF -DVELDRAN_PYTHON=ON -DVELDRAN_PYTHON_EXECUTABLE=$(PYTHON) \
 	  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-	clang-tidy -p $(LINT_BUILD) --quiet $$(git ls-files 'gas/*.cpp' 'console/*.cpp' 'console/platform/*.cpp' 'dialogue/*.cpp' 'table/*.cpp' 'cli/*.cpp' 'python/src/*.cpp' ':!$(WINDOWS_CONSOLE)' $(addprefix :!,$(WEB_SOURCES)))
+	clang-tidy -p $(LINT_BUILD) --quiet $$(git ls-files 'gas/*.cpp' 'console/*.cpp' 'console/platform/*.cpp' 'dialogue/*.cpp' 'table/*.cpp' 'cli/*.cpp' 'python/src/*.cpp' $(addprefix :!,$(WINDOWS_CONSOLE) $(WEB_SOURCES)))
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 # libFuzzer needs clang: both fuzz targets in a clang build of their own, at

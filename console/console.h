@@ -1,8 +1,8 @@
 // The console operations the dialogue, the opening screens and table mode are
 // written against: standard input and output. console/console.cpp keeps
 // their rules and one platform file in console/platform/ makes the system
-// calls (console/console_platform.h); table mode opens the files it is named
-// itself.
+// calls (console/console_platform.h). The files table mode is named are read
+// through console/input_files.h, whose platform files sit beside it.
 #pragma once
 
 #include <cstddef>

@@ -1,13 +1,5 @@
 #include "table/table_mode.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <poll.h>
-#include <unistd.h>
-#endif
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +7,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/input_files.h"
 #include "console/message_text.h"
 #include "gas/gas_case.h"
 #include "table/csv_writer.h"
@@ -260,30 +253,16 @@ void report_unreadable(TableRun& run, const char* source_name, int error)
     run.failed = true;
 }
 
-// Bytes as they are in the file: no CR LF translation where the C library
-// would make one, since the reader takes every line end itself.
-#ifdef O_BINARY
-constexpr int open_flags = O_RDONLY | O_BINARY;
-#else
-constexpr int open_flags = O_RDONLY;
-#endif
-
-void read_standard_input_as_bytes()
+// One read, waiting as long as it takes: the byte count, 0 at the end, -1
+// with errno.
+long read_some(InputFile& source, char* buffer, std::size_t size)
 {
-#ifdef _WIN32
-    _setmode(_fileno(stdin), _O_BINARY);
-#endif
-}
-
-// One read, EINTR retried: the byte count, 0 at the end, -1 with errno.
-long read_some(int source, char* buffer, std::size_t size)
-{
-    for (;;) {
-        const auto length = ::read(source, buffer, static_cast<unsigned>(size));
-        if (length >= 0 || errno != EINTR) {
-            return static_cast<long>(length);
-        }
+    const long length = read_input_file(source, reinterpret_cast<unsigned char*>(buffer), size);
+    if (length < 0) {
+        errno = static_cast<int>(-length);
+        return -1;
     }
+    return length;
 }
 
 constexpr unsigned char byte_order_mark[] = {0xEF, 0xBB, 0xBF};
@@ -302,7 +281,7 @@ std::size_t mark_bytes(const char* data, std::size_t size)
 // A source's first read. Spreadsheets start "CSV UTF-8" with a byte-order
 // mark, which is no part of the table: it is dropped, waiting for more
 // bytes only while those that came could still be one. size is at least 3.
-long read_first(int source, char* buffer, std::size_t size)
+long read_first(InputFile& source, char* buffer, std::size_t size)
 {
     std::size_t filled = 0;
     for (;;) {
@@ -328,13 +307,16 @@ long read_first(int source, char* buffer, std::size_t size)
 
 // Plain reads, which hand on whatever has come: a line from a terminal at
 // once, where the C library's fread would wait to fill its whole request.
-void read_source(TableRun& run, int source, const char* source_name)
+// Every row computed is written out before a read that would wait, so a
+// typed line's row shows at once and an interrupt loses none of them.
+void read_source(TableRun& run, InputFile& source, const char* source_name)
 {
     static unsigned char buffer[65536];
-    // At a terminal each row is shown as soon as its line is typed.
-    const bool at_terminal = ::isatty(source) == 1;
     table_begin_source(run);
     for (bool first = true;; first = false) {
+        if (input_file_would_wait(source)) {
+            console_flush();
+        }
         auto* into = reinterpret_cast<char*>(buffer);
         const long length = first ? read_first(source, into, sizeof buffer) : read_some(source, into, sizeof buffer);
         if (length < 0) {
@@ -347,9 +329,6 @@ void read_source(TableRun& run, int source, const char* source_name)
         table_take_bytes(run, source_name, buffer, static_cast<std::size_t>(length));
         if (run.refused) {
             break;
-        }
-        if (at_terminal) {
-            console_flush();
         }
     }
     table_end_source(run, source_name);
@@ -373,29 +352,12 @@ void give_out_slot(void* context, const JobSlot& slot)
     }
 }
 
-// True when a read of source now would have to wait: then everything read
-// so far is written out first, as on one thread.
-bool read_would_wait(int source, bool regular_file)
-{
-#ifdef _WIN32
-    (void)source;
-    return !regular_file;
-#else
-    if (regular_file) {
-        return false;
-    }
-    pollfd ready{source, POLLIN, 0};
-    return ::poll(&ready, 1, 0) == 0;
-#endif
-}
-
 // The source in blocks of whole lines, each computed by one of the workers
 // and given out in order. A line longer than a block is read on this thread
 // as on one, once every block before it is out.
-void read_source_in_blocks(TableRun& run, int source, const char* source_name, int workers)
+void read_source_in_blocks(TableRun& run, InputFile& source, const char* source_name, int workers)
 {
-    struct stat status {};
-    const bool regular_file = ::fstat(source, &status) == 0 && S_ISREG(status.st_mode);
+    const bool regular_file = !source.can_block;
     ParallelSource context{run, source_name};
     TableJobs jobs(workers, run.options, give_out_slot, &context);
     table_begin_source(run);
@@ -410,7 +372,7 @@ void read_source_in_blocks(TableRun& run, int source, const char* source_name, i
         carried = 0;
         // Fill the block as far as the input goes without waiting.
         while (filled < job_block_capacity) {
-            if (read_would_wait(source, regular_file)) {
+            if (input_file_would_wait(source)) {
                 jobs.give_out_all();
                 console_flush();
             }
@@ -481,7 +443,7 @@ void read_source_in_blocks(TableRun& run, int source, const char* source_name, i
 }
 
 // At a terminal, one thread: each row is written as its line is typed.
-void read_source_with(TableRun& run, int source, const char* source_name, int jobs)
+void read_source_with(TableRun& run, InputFile& source, const char* source_name, int jobs)
 {
 #if defined(__EMSCRIPTEN__)
     // The browser's build has no threads: any --jobs computes on this one,
@@ -491,7 +453,7 @@ void read_source_with(TableRun& run, int source, const char* source_name, int jo
 #else
     const int workers = jobs > 0 ? jobs : usable_cpu_count();
 #endif
-    if (workers == 1 || ::isatty(source) == 1) {
+    if (workers == 1 || source.is_terminal) {
         read_source(run, source, source_name);
     } else {
         read_source_in_blocks(run, source, source_name, workers);
@@ -619,18 +581,13 @@ int run_table(int source_count, const char* const* sources, const TableSettings&
     }
     for (int i = 0; i < source_count && !run.refused; ++i) {
         const char* name = sources[i];
-        if (std::strcmp(name, "-") == 0) {
-            read_standard_input_as_bytes();
-            read_source_with(run, 0, name, jobs);
-            continue;
-        }
-        const int source = ::open(name, open_flags);
-        if (source < 0) {
-            report_unreadable(run, name, errno);
+        InputFile source;
+        if (const int error = open_input_file(name, source); error != 0) {
+            report_unreadable(run, name, error);
             continue;
         }
         read_source_with(run, source, name, jobs);
-        ::close(source);
+        close_input_file(source);
     }
     const int status = table_finish(run);
     console_flush();

@@ -244,16 +244,44 @@ TEST(TableMode, OutputThatCannotBeWrittenGivesStatus1AndTheReason)
     EXPECT_EQ(full.errors, "veldran: cannot write to standard output: No space left on device\n");
 }
 
-// The reason is the system's own: POSIX opens a directory and then fails to
-// read it, Windows (veldran.exe under wine) refuses to open it at all.
+// POSIX opens a directory and then fails to read it, Windows refuses to
+// open it at all; either way the message is the same.
 TEST(TableMode, ADirectoryCannotBeRead)
 {
     const ProgramRun run = run_veldran({"--table", "/"}, "");
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_TRUE(run.errors == "veldran: cannot read /: Is a directory\n" ||
-                run.errors == "veldran: cannot read /: Permission denied\n")
-        << run.errors;
+    EXPECT_EQ(run.errors, "veldran: cannot read /: Is a directory\n");
     EXPECT_EQ(run.output, header);
+}
+
+// A name in any script opens, and a message shows it as it was given.
+TEST(TableMode, FileNamesInAnyScriptOpenAndShowAsGiven)
+{
+    const TempFile file("\xd0\xb4\xd0\xb0\xd0\xbd\xd0\xbd\xd1\x8b\xd0\xb5-\xe3\x83\x87\xe3\x83\xbc\xe3\x82\xbf.csv",
+                        "100,1000,0.65\nx\n");
+    const ProgramRun run = run_veldran({"--table", file.path}, "");
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.errors, "veldran: " + file.path + ":2: 1 field, not 3; pressure is missing\n");
+    EXPECT_EQ(run.output, header + "100,1000,0.65," + worked_figures + "\r\n");
+}
+
+// A parent may leave standard input non-blocking; table mode waits for the
+// lines, as the dialogue does, on one thread or many.
+TEST(TableMode, NonBlockingStandardInputIsWaitedFor)
+{
+    const TempFile exec_non_blocking("veldran-non-blocking.py",
+                                     "import fcntl, os, sys\n"
+                                     "fcntl.fcntl(0, fcntl.F_SETFL, fcntl.fcntl(0, fcntl.F_GETFL) | os.O_NONBLOCK)\n"
+                                     "os.execv(sys.argv[1], sys.argv[1:])\n");
+    for (const std::string jobs : {"1", "4"}) {
+        const ProgramRun run = run_command({"/bin/sh", "-c",
+                                            "(sleep 0.5; echo 100,1000,0.65) | /usr/bin/python3 '" +
+                                                exec_non_blocking.path + "' '" + binary + "' --table --jobs " + jobs},
+                                           "");
+        EXPECT_EQ(run.exit_status, 0) << jobs;
+        EXPECT_EQ(run.errors, "") << jobs;
+        EXPECT_EQ(run.output, header + "100,1000,0.65," + worked_figures + "\r\n") << jobs;
+    }
 }
 
 // A source's name is shown escaped, so a file name cannot forge a line of

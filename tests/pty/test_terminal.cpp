@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -736,6 +737,42 @@ TEST(TableMode, AtATerminalTheTerminalKeepsItsEchoAndEditing)
 }  // namespace
 
 namespace {
+
+// `veldran --table good.csv - > out.csv` at a terminal: the file's rows are
+// written before the program waits for the terminal's first line, each
+// typed line's row as soon as it is typed, and an interrupt loses none.
+TEST(TableMode, RowsAreWrittenBeforeEachWaitForTheTerminal)
+{
+    const std::string good = ::testing::TempDir() + std::to_string(::getpid()) + "-veldran-good.csv";
+    {
+        std::FILE* file = std::fopen(good.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs("100,1000,0.65\n", file);
+        std::fclose(file);
+    }
+    const std::string first_row = "100,1000,0.65,1.492327,1.496426,0.864296,1.075644,1157,\r\n";
+    const std::string typed_row = "100,1000,0.6,1.489851,1.566012,0.878962,1.066633,1138,\r\n";
+    for (const std::string jobs : {"1", "4"}) {
+        SCOPED_TRACE("--jobs " + jobs);
+        PtySessionOptions options;
+        options.output_to_pipe = true;
+        options.arguments = {"--table", "--jobs", jobs, good, "-"};
+        PtySession s;
+        ASSERT_TRUE(start_session(s, binary, options)) << s.failure;
+        ASSERT_TRUE(wait_until(
+            s, [&] { return ends_with(s.piped_output, first_row); }, 5000))
+            << s.piped_output;
+        send_keys(s, "100,1000,0.6\r");
+        ASSERT_TRUE(wait_until(
+            s, [&] { return ends_with(s.piped_output, typed_row); }, 5000))
+            << s.piped_output;
+        send_keys(s, control_key(s, VINTR));
+        ASSERT_TRUE(wait_for_end(s));
+        EXPECT_EQ(s.end_signal, SIGINT);
+        EXPECT_TRUE(ends_with(s.piped_output, first_row + typed_row)) << s.piped_output;
+    }
+    std::remove(good.c_str());
+}
 
 TEST(Logging, TypedAnswersGoToTheOutputSoTheLogReadsAsThePipeTranscript)
 {

@@ -173,6 +173,35 @@ TEST(WindowsConsole, WaysOutLeaveTheTerminalAsFound)
     }
 }
 
+// Table mode at a console, its output redirected: each row is written as
+// soon as its line is typed, not at the end of the input, on one thread or
+// with --jobs.
+TEST(WindowsConsole, TableRowsAreWrittenAsTheirLinesAreTyped)
+{
+    const std::string row = "100,1000,0.65,1.492327,1.496426,0.864296,1.075644,1157,\r\n";
+    for (const std::string jobs : {"1", "4"}) {
+        SCOPED_TRACE("--jobs " + jobs);
+        PtySessionOptions options;
+        options.output_to_pipe = true;
+        options.arguments = {"--table", "--jobs", jobs};
+        PtySession s;
+        ASSERT_TRUE(start_session(s, "veldran.exe", options)) << s.failure;
+        ASSERT_TRUE(wait_until(s, [&] { return ends_with(s.piped_output, "note\r\n"); })) << s.piped_output;
+        // Wine takes the terminal as the console's input once the program
+        // first reads it; keys typed before then are lost.
+        ASSERT_TRUE(wait_until(s, [&] { return echo_and_canonical_off(terminal_settings(s)); }));
+        send_keys(s, "100,1000,0.65\r");
+        ASSERT_TRUE(wait_until(
+            s, [&] { return ends_with(s.piped_output, row); }, 10000))
+            << s.piped_output;
+        // Ctrl-C ends it (by the system's own handler: table mode sets
+        // none), and the row stays written.
+        send_keys(s, "\x03");
+        ASSERT_TRUE(wait_for_end(s)) << s.piped_output;
+        EXPECT_TRUE(ends_with(s.piped_output, row)) << s.piped_output;
+    }
+}
+
 TEST(WindowsConsole, PipedInputDrawsTheSamePageOnTheConsole)
 {
     PtySessionOptions options;
