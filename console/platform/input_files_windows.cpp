@@ -3,6 +3,8 @@
 // ANSI code page. The command line is taken as UTF-16 for the same reason.
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 #include <windows.h>
 
 #include <cerrno>
@@ -47,8 +49,8 @@ int open_input_file(const char* name, InputFile& file)
             return is_directory(wide.data()) ? EISDIR : errno;
         }
     }
-    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(file.descriptor));
-    file.can_block = GetFileType(handle) != FILE_TYPE_DISK;
+    struct _stat64 status {};
+    file.can_block = !(_fstat64(file.descriptor, &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG);
     // _isatty says yes with any non-zero value, not only 1.
     file.is_terminal = _isatty(file.descriptor) != 0;
     return 0;
