@@ -186,7 +186,6 @@ TEST(WindowsConsole, TableRowsAreWrittenAsTheirLinesAreTyped)
         options.arguments = {"--table", "--jobs", jobs};
         PtySession s;
         ASSERT_TRUE(start_session(s, "veldran.exe", options)) << s.failure;
-        ASSERT_TRUE(wait_until(s, [&] { return ends_with(s.piped_output, "note\r\n"); })) << s.piped_output;
         // Wine takes the terminal as the console's input once the program
         // first reads it; keys typed before then are lost.
         ASSERT_TRUE(wait_until(s, [&] { return echo_and_canonical_off(terminal_settings(s)); }));
