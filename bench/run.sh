@@ -32,27 +32,19 @@ print(f"ratio {means[0] / means[1]:.3f}")
 PY
 }
 
-# Checks "figure >= floor" and says so.
-verdict_at_least() {
-    local name=$1 figure=$2 floor=$3
-    if python3 -c "import sys; sys.exit(0 if $figure >= $floor else 1)"; then
-        echo "  $name: $figure (target >= $floor): met"
+# Checks "figure <= limit" (verdict) or "figure >= floor" (verdict_at_least)
+# and says so.
+check_target() {
+    local name=$1 figure=$2 relation=$3 bound=$4
+    if python3 -c "import sys; sys.exit(0 if $figure $relation $bound else 1)"; then
+        echo "  $name: $figure (target $relation $bound): met"
     else
-        echo "  $name: $figure (target >= $floor): NOT met"
+        echo "  $name: $figure (target $relation $bound): NOT met"
         failures=$((failures + 1))
     fi
 }
-
-# Checks "figure <= limit" and says so.
-verdict() {
-    local name=$1 figure=$2 limit=$3
-    if python3 -c "import sys; sys.exit(0 if $figure <= $limit else 1)"; then
-        echo "  $name: $figure (target <= $limit): met"
-    else
-        echo "  $name: $figure (target <= $limit): NOT met"
-        failures=$((failures + 1))
-    fi
-}
+verdict() { check_target "$1" "$2" "<=" "$3"; }
+verdict_at_least() { check_target "$1" "$2" ">=" "$3"; }
 
 echo "== Microbenchmarks"
 "$build/bench/microbench" --benchmark_min_time=0.5 2>&1 | grep -v 'built as DEBUG'

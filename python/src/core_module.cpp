@@ -286,6 +286,24 @@ bool take_threads(PyObject* object, int& threads)
     return true;
 }
 
+// The arguments every loop takes: (temperature_f, pressure_psia, gravity,
+// reference_dak, threads), the inputs checked and broadcast.
+struct Call {
+    Inputs inputs;
+    int reference_dak = 0;
+    int threads = 1;
+};
+
+bool take_call(PyObject* args, const char* format, Call& call)
+{
+    PyObject* t = nullptr;
+    PyObject* p = nullptr;
+    PyObject* g = nullptr;
+    PyObject* threads_object = nullptr;
+    return PyArg_ParseTuple(args, format, &t, &p, &g, &call.reference_dak, &threads_object) &&
+           take_threads(threads_object, call.threads) && take_inputs(t, p, g, call.inputs);
+}
+
 bool has_figures(veldran_status status)
 {
     return status == VELDRAN_OK || status == VELDRAN_NO_RULE;
@@ -318,20 +336,13 @@ PyObject* new_double_array(const Broadcast& b)
 
 PyObject* compute(PyObject* /*module*/, PyObject* args)
 {
-    PyObject* t = nullptr;
-    PyObject* p = nullptr;
-    PyObject* g = nullptr;
-    int reference_dak = 0;
-    PyObject* threads_object = nullptr;
-    if (!PyArg_ParseTuple(args, "OOOpO:compute", &t, &p, &g, &reference_dak, &threads_object)) {
+    Call call;
+    if (!take_call(args, "OOOpO:compute", call)) {
         return nullptr;
     }
-    int threads = 1;
-    Inputs inputs;
-    if (!take_threads(threads_object, threads) || !take_inputs(t, p, g, inputs)) {
-        return nullptr;
-    }
-    const Broadcast& b = inputs.shape;
+    const Broadcast& b = call.inputs.shape;
+    const int reference_dak = call.reference_dak;
+    const int threads = call.threads;
     const int double_count = figure_count + (reference_dak ? dak_count : 0);
     std::array<Owned, figure_count + dak_count> doubles;
     std::array<double*, figure_count + dak_count> out{};
@@ -584,20 +595,13 @@ PyObject* text_columns(std::vector<TextPart>& parts, npy_intp rows, int columns)
 // which first_bad_row names (-1 when there is none).
 PyObject* table_figures(PyObject* /*module*/, PyObject* args)
 {
-    PyObject* t = nullptr;
-    PyObject* p = nullptr;
-    PyObject* g = nullptr;
-    int reference_dak = 0;
-    PyObject* threads_object = nullptr;
-    if (!PyArg_ParseTuple(args, "OOOpO:table_figures", &t, &p, &g, &reference_dak, &threads_object)) {
+    Call call;
+    if (!take_call(args, "OOOpO:table_figures", call)) {
         return nullptr;
     }
-    int threads = 1;
-    Inputs inputs;
-    if (!take_threads(threads_object, threads) || !take_inputs(t, p, g, inputs)) {
-        return nullptr;
-    }
-    const Broadcast& b = inputs.shape;
+    const Broadcast& b = call.inputs.shape;
+    const int reference_dak = call.reference_dak;
+    const int threads = call.threads;
     if (b.ndim != 1) {
         PyErr_Format(PyExc_ValueError, "a table's columns must be one-dimensional, not of %d dimensions", b.ndim);
         return nullptr;

@@ -1,4 +1,4 @@
-"""veldran: the gas compressibility factor Z from a fit of the classic Z chart.
+"""The gas compressibility factor Z from a fit of the classic Z chart, to the program's digits.
 
 From a gas temperature (deg F), pressure (psia) and specific gravity
 (air = 1), veldran derives the pseudo-critical and pseudo-reduced
@@ -69,6 +69,8 @@ class Figures(dict):
     ``z_factor``, ``supercompressibility``, ``p_over_z`` and ``has_rule``;
     then ``z_dak`` and ``fit_minus_dak_percent`` with ``reference="dak"``.
     """
+
+    __slots__ = ()
 
     def __getattr__(self, name: str) -> Any:
         try:
