@@ -82,6 +82,18 @@ def test_input_columns_keep_their_values_and_dtypes(columns):
     assert as_program_output(frame) == program_output(frame)
 
 
+def test_inputs_below_zero_are_noted_as_table_mode_notes_them():
+    frame = pd.DataFrame({"temperature_f": [-459.67, -459.68, -500.0, 100.0, 100.0],
+                          "pressure_psia": [1000.0, 1000.0, -5.0, -0.0, -1e-300],
+                          "gravity": [0.65, 0.65, 0.65, 0.65, 0.65]})
+    for reference in (None, "dak"):
+        assert as_program_output(frame, reference) == program_output(frame, reference)
+    notes = veldran.table(frame, "dak")["note"].tolist()
+    assert notes[1].startswith("below absolute zero; ") and "below" not in notes[0]
+    assert notes[2].startswith("below absolute zero; pressure below zero; ")
+    assert "pressure" not in notes[3] and notes[4].startswith("pressure below zero")
+
+
 def test_the_figures_are_strings():
     table = veldran.table(pd.DataFrame({"t": [100.0, -100.0], "p": [1000.0, 1000.0], "g": [0.65, 0.65]}), "dak")
     figures = table.columns[3:]
