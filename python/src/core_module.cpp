@@ -286,12 +286,16 @@ bool take_threads(PyObject* object, int& threads)
     return true;
 }
 
-// The arguments every loop takes: (temperature_f, pressure_psia, gravity,
-// reference_dak, threads), the inputs checked and broadcast.
+// The arguments the loops take: (temperature, pressure, gravity,
+// reference_dak, threads), the inputs checked and broadcast, and for compute
+// (temperature_unit, pressure_unit, atmosphere) after them.
 struct Call {
     Inputs inputs;
     int reference_dak = 0;
     int threads = 1;
+    int temperature_unit = VELDRAN_DEG_F;
+    int pressure_unit = VELDRAN_PSIA;
+    double atmosphere = 0;
 };
 
 bool take_call(PyObject* args, const char* format, Call& call)
@@ -300,7 +304,8 @@ bool take_call(PyObject* args, const char* format, Call& call)
     PyObject* p = nullptr;
     PyObject* g = nullptr;
     PyObject* threads_object = nullptr;
-    return PyArg_ParseTuple(args, format, &t, &p, &g, &call.reference_dak, &threads_object) &&
+    return PyArg_ParseTuple(args, format, &t, &p, &g, &call.reference_dak, &threads_object, &call.temperature_unit,
+                            &call.pressure_unit, &call.atmosphere) &&
            take_threads(threads_object, call.threads) && take_inputs(t, p, g, call.inputs);
 }
 
@@ -337,7 +342,7 @@ PyObject* new_double_array(const Broadcast& b)
 PyObject* compute(PyObject* /*module*/, PyObject* args)
 {
     Call call;
-    if (!take_call(args, "OOOpO:compute", call)) {
+    if (!take_call(args, "OOOpOiid:compute", call)) {
         return nullptr;
     }
     const Broadcast& b = call.inputs.shape;
@@ -360,9 +365,11 @@ PyObject* compute(PyObject* /*module*/, PyObject* args)
     auto* rule = static_cast<npy_bool*>(PyArray_DATA(has_rule.array()));
 
     auto work = [&](npy_intp /*part*/, npy_intp begin, npy_intp end) {
-        for_each_element(b, begin, end, [&](npy_intp i, double tf, double pp, double sg) {
+        for_each_element(b, begin, end, [&](npy_intp i, double t, double p, double sg) {
             veldran_figures figures;
-            const veldran_status status = veldran_compute(tf, pp, sg, &figures);
+            const veldran_status status = veldran_compute_in_units(
+                t, static_cast<veldran_temperature_unit>(call.temperature_unit), p,
+                static_cast<veldran_pressure_unit>(call.pressure_unit), call.atmosphere, sg, &figures);
             out[0][i] = figures.reduced_pressure;
             out[1][i] = figures.reduced_temperature;
             out[2][i] = figures.z_factor;
@@ -646,18 +653,24 @@ PyObject* table_figures(PyObject* /*module*/, PyObject* args)
 // ---------------------------------------------------------------------------
 
 // (text, status): the report's rows, or None and the status of a bad input.
+// Arguments: temperature, its unit, pressure, its unit, atmosphere, gravity.
 PyObject* report(PyObject* /*module*/, PyObject* args)
 {
-    double temperature_f = 0;
-    double pressure_psia = 0;
+    double temperature = 0;
+    int temperature_unit = VELDRAN_DEG_F;
+    double pressure = 0;
+    int pressure_unit = VELDRAN_PSIA;
+    double atmosphere = 0;
     double gravity = 0;
-    if (!PyArg_ParseTuple(args, "ddd:report", &temperature_f, &pressure_psia, &gravity)) {
+    if (!PyArg_ParseTuple(args, "dididd:report", &temperature, &temperature_unit, &pressure, &pressure_unit,
+                          &atmosphere, &gravity)) {
         return nullptr;
     }
     char text[VELDRAN_REPORT_TEXT_CAPACITY];
     std::size_t length = 0;
-    const veldran_status status =
-        veldran_report_text(temperature_f, pressure_psia, gravity, text, sizeof text, &length);
+    const veldran_status status = veldran_report_text_in_units(
+        temperature, static_cast<veldran_temperature_unit>(temperature_unit), pressure,
+        static_cast<veldran_pressure_unit>(pressure_unit), atmosphere, gravity, text, sizeof text, &length);
     if (!has_figures(status)) {
         return Py_BuildValue("(Oi)", Py_None, static_cast<int>(status));
     }
@@ -671,6 +684,34 @@ PyObject* status_text(PyObject* /*module*/, PyObject* argument)
         return nullptr;
     }
     return PyUnicode_FromString(veldran_status_text(static_cast<veldran_status>(status)));
+}
+
+// (unit, standard atmosphere): a pressure unit from its name, or None.
+PyObject* pressure_unit(PyObject* /*module*/, PyObject* args)
+{
+    const char* name = nullptr;
+    if (!PyArg_ParseTuple(args, "s:pressure_unit", &name)) {
+        return nullptr;
+    }
+    veldran_pressure_unit unit = VELDRAN_PSIA;
+    if (veldran_pressure_unit_from_name(name, &unit) != VELDRAN_OK) {
+        Py_RETURN_NONE;
+    }
+    return Py_BuildValue("(id)", static_cast<int>(unit), veldran_standard_atmosphere(unit));
+}
+
+// A temperature unit from its name, or None.
+PyObject* temperature_unit(PyObject* /*module*/, PyObject* args)
+{
+    const char* name = nullptr;
+    if (!PyArg_ParseTuple(args, "s:temperature_unit", &name)) {
+        return nullptr;
+    }
+    veldran_temperature_unit unit = VELDRAN_DEG_F;
+    if (veldran_temperature_unit_from_name(name, &unit) != VELDRAN_OK) {
+        Py_RETURN_NONE;
+    }
+    return PyLong_FromLong(static_cast<long>(unit));
 }
 
 PyObject* version(PyObject* /*module*/, PyObject* /*unused*/)
@@ -694,10 +735,15 @@ PyObject* guarded(PyObject* module, PyObject* args)
 
 PyMethodDef methods[] = {
     {"compute", guarded<compute>, METH_VARARGS,
-     "compute(temperature_f, pressure_psia, gravity, reference_dak, threads) -> tuple of arrays"},
+     "compute(temperature, pressure, gravity, reference_dak, threads, temperature_unit, pressure_unit, atmosphere) "
+     "-> tuple of arrays"},
     {"table_figures", guarded<table_figures>, METH_VARARGS,
      "table_figures(temperature_f, pressure_psia, gravity, reference_dak, threads) -> (columns, bad_row, status)"},
-    {"report", guarded<report>, METH_VARARGS, "report(temperature_f, pressure_psia, gravity) -> (str or None, status)"},
+    {"report", guarded<report>, METH_VARARGS,
+     "report(temperature, temperature_unit, pressure, pressure_unit, atmosphere, gravity) -> (str or None, status)"},
+    {"temperature_unit", guarded<temperature_unit>, METH_VARARGS, "temperature_unit(name) -> int or None"},
+    {"pressure_unit", guarded<pressure_unit>, METH_VARARGS,
+     "pressure_unit(name) -> (int, standard atmosphere) or None"},
     {"status_text", guarded<status_text>, METH_O, "status_text(status) -> str"},
     {"version", guarded<version>, METH_NOARGS, "version() -> str"},
     {nullptr, nullptr, 0, nullptr},

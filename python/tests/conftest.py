@@ -49,19 +49,19 @@ def run_program(arguments: list[str], stdin: bytes) -> subprocess.CompletedProce
     return subprocess.run([str(PROGRAM), *arguments], input=stdin, capture_output=True, timeout=600, check=False)
 
 
-def program_table(csv: bytes, reference: str | None = None) -> bytes:
+def program_table(csv: bytes, reference: str | None = None, options: tuple[str, ...] = ()) -> bytes:
     """What veldran --table writes for the CSV text; it must take every row."""
-    arguments = ["--table"] + (["--reference", reference] if reference else [])
+    arguments = ["--table", *options] + (["--reference", reference] if reference else [])
     run = run_program(arguments, csv)
     assert run.returncode == 0, run.stderr.decode()
     return run.stdout
 
 
-def dialogue_reports(cases: list[tuple[float, float, float]]) -> list[str]:
+def dialogue_reports(cases: list[tuple[float, float, float]], options: tuple[str, ...] = ()) -> list[str]:
     """The report rows the dialogue writes for each case, each row ended by a
-    line feed, from one scripted run through a pipe."""
+    line feed, from one scripted run through a pipe with the options."""
     script = "\n\n" + "".join(f"{answer_text(t)}\n{answer_text(p)}\n{answer_text(g)}\n\n" for t, p, g in cases)
-    run = run_program([], (script + "0\n").encode())
+    run = run_program(list(options), (script + "0\n").encode())
     assert run.returncode == 0, run.stderr.decode()
     reports = []
     at = run.stdout.find(REPORT_START)

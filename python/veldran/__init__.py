@@ -56,6 +56,10 @@ FIGURE_COLUMNS = ("reduced_pressure", "reduced_temperature", "z_factor", "superc
 DAK_COLUMNS = ("z_dak", "fit_minus_dak_percent")
 #: The input columns, as table mode names them.
 INPUT_COLUMNS = ("temperature_f", "pressure_psia", "gravity")
+#: The units an input may be given in, as the program's options name them
+#: (in any case). kPa and MPa are absolute; psig and barg are gauge.
+TEMPERATURE_UNITS = ("F", "C", "K", "R")
+PRESSURE_UNITS = ("psia", "psig", "bara", "barg", "kPa", "MPa")
 
 
 class Figures(dict):
@@ -111,6 +115,24 @@ def _reference_dak(reference: str | None) -> bool:
     raise ValueError(f"reference takes only None or 'dak', not {reference!r}")
 
 
+def _units(temperature_unit: str, pressure_unit: str, atmosphere: float | None) -> tuple[int, int, float]:
+    """The units as the library numbers them, and the atmosphere in force."""
+    temperature = _core.temperature_unit(temperature_unit) if isinstance(temperature_unit, str) else None
+    if temperature is None:
+        raise ValueError(f"temperature_unit must be one of {', '.join(TEMPERATURE_UNITS)}, not {temperature_unit!r}")
+    pressure = _core.pressure_unit(pressure_unit) if isinstance(pressure_unit, str) else None
+    if pressure is None:
+        raise ValueError(f"pressure_unit must be one of {', '.join(PRESSURE_UNITS)}, not {pressure_unit!r}")
+    unit, standard = pressure
+    if atmosphere is None:
+        return temperature, unit, standard
+    if isinstance(atmosphere, (bool, np.bool_)) or not isinstance(atmosphere, (int, float, np.integer, np.floating)):
+        raise TypeError(f"atmosphere must be a real number, not {type(atmosphere).__name__}")
+    if not 0 < float(atmosphere) < float("inf"):
+        raise ValueError(f"atmosphere must be a positive finite number, not {atmosphere!r}")
+    return temperature, unit, float(atmosphere)
+
+
 def _numeric(values: Any) -> Any:
     """pandas' nullable numbers (Float64, Int64) as floats, with NaN for NA."""
     dtype = getattr(values, "dtype", None)
@@ -128,15 +150,18 @@ def compute(
     *,
     reference: str | None = None,
     threads: int | None = None,
+    temperature_unit: str = "F",
+    pressure_unit: str = "psia",
+    atmosphere: float | None = None,
 ) -> Figures:
     """The figures of each case, as arrays.
 
     Parameters
     ----------
     temperature_f : float or array_like
-        Gas temperature, deg F.
+        Gas temperature, deg F (or in ``temperature_unit``).
     pressure_psia : float or array_like
-        Gas pressure, psia.
+        Gas pressure, psia (or in ``pressure_unit``).
     gravity : float or array_like
         Gas specific gravity, air = 1.
     reference : {None, "dak"}, optional
@@ -147,20 +172,32 @@ def compute(
         How many threads share a large computation. The default is the
         number of CPUs this process may run on. The figures do not depend
         on it.
+    temperature_unit : {"F", "C", "K", "R"}, default "F"
+        The temperature's unit, as ``veldran --temperature-unit`` takes it.
+    pressure_unit : {"psia", "psig", "bara", "barg", "kPa", "MPa"}, default "psia"
+        The pressure's unit, as ``veldran --pressure-unit`` takes it; names
+        in any case.
+    atmosphere : float, optional
+        For psig and barg, the atmosphere in that unit; by default one
+        standard atmosphere, 101.325 kPa, written in it.
 
     Returns
     -------
     Figures
         A dict of arrays of the broadcast shape (numpy scalars when every
         input is a scalar): ``reduced_pressure``, ``reduced_temperature``,
-        ``z_factor``, ``supercompressibility`` and ``p_over_z`` (psia), each
+        ``z_factor``, ``supercompressibility`` and ``p_over_z`` (psia, or the
+        absolute form of ``pressure_unit``: bara for barg), each
         the exact value that the report rounds to its printed digits;
         ``has_rule``, True where the chart fit has a rule for the case; and
         with ``reference="dak"``, ``z_dak`` and ``fit_minus_dak_percent``.
 
     Notes
     -----
-    The inputs broadcast as numpy's do. Each is converted to double, then
+    The inputs broadcast as numpy's do. Each is converted to double, in
+    another unit then to deg F or psia by the program's one rule (deg F = C x
+    1.8 + 32 = K x 1.8 - 459.67 = R - 459.67; absolute = gauge +
+    atmosphere; psia = absolute x Pa per unit / 6894.757293168362), then
     stored to single precision, as the program stores an answer: 0.65
     becomes 0.64999998.
 
@@ -180,8 +217,8 @@ def compute(
         An input is not made of real numbers (strings, booleans, complex
         numbers, dates, objects).
     ValueError
-        The shapes do not broadcast together, or ``reference`` or
-        ``threads`` has a value it does not take.
+        The shapes do not broadcast together, or ``reference``,
+        ``threads``, a unit or the atmosphere has a value it does not take.
 
     Examples
     --------
@@ -194,20 +231,32 @@ def compute(
     """
     dak = _reference_dak(reference)
     count = _threads(threads)
-    arrays = _core.compute(_numeric(temperature_f), _numeric(pressure_psia), _numeric(gravity), dak, count)
+    units = _units(temperature_unit, pressure_unit, atmosphere)
+    arrays = _core.compute(_numeric(temperature_f), _numeric(pressure_psia), _numeric(gravity), dak, count, *units)
     names = FIGURE_COLUMNS + (DAK_COLUMNS if dak else ()) + ("has_rule",)
     figures = dict(zip(names, arrays))
     order = FIGURE_COLUMNS + ("has_rule",) + (DAK_COLUMNS if dak else ())
     return Figures((name, figures[name]) for name in order)
 
 
-def report(temperature_f: float, pressure_psia: float, gravity: float) -> str:
+def report(
+    temperature_f: float,
+    pressure_psia: float,
+    gravity: float,
+    *,
+    temperature_unit: str = "F",
+    pressure_unit: str = "psia",
+    atmosphere: float | None = None,
+) -> str:
     """The five report rows of one case, as the program's case page shows them.
 
     Parameters
     ----------
     temperature_f, pressure_psia, gravity : float
         One case: deg F, psia, and the specific gravity (air = 1).
+    temperature_unit, pressure_unit, atmosphere : optional
+        As for :func:`compute`, and as the program's options give them: P/Z's
+        row then names its unit and has its decimals.
 
     Returns
     -------
@@ -240,10 +289,26 @@ def report(temperature_f: float, pressure_psia: float, gravity: float) -> str:
         if isinstance(value, (bool, np.bool_)) or not isinstance(value, (int, float, np.integer, np.floating)):
             raise TypeError(f"{name} must be a real number, not {type(value).__name__}")
         values.append(float(value))
-    text, status = _core.report(*values)
+    temperature_code, pressure_code, atmosphere_value = _units(temperature_unit, pressure_unit, atmosphere)
+    text, status = _core.report(values[0], temperature_code, values[1], pressure_code, atmosphere_value, values[2])
     if text is None:
         raise ValueError(f"no report for {values[0]!r}, {values[1]!r}, {values[2]!r}: {_core.status_text(status)}")
     return text
+
+
+def _refuse_other_units(columns: Any) -> None:
+    """A frame whose columns are named in other units than deg F and psia
+    (temperature_c, pressure_barg, as veldran --table names them) is never
+    taken as deg F and psia."""
+    for name in columns:
+        unit = str(name).lower().partition("_")
+        if (unit[0] == "temperature" and unit[2] in ("c", "k", "r")) or (
+            unit[0] == "pressure" and unit[2] in ("psig", "bara", "barg", "kpa", "mpa")
+        ):
+            raise ValueError(
+                f"the column {name!r} names a unit, and table takes deg F and psia only; "
+                "use veldran.compute with temperature_unit= and pressure_unit= for other units"
+            )
 
 
 def _table_inputs(frame_or_arrays: Any) -> tuple[Sequence[Any], Any]:
@@ -252,6 +317,7 @@ def _table_inputs(frame_or_arrays: Any) -> tuple[Sequence[Any], Any]:
 
     if isinstance(frame_or_arrays, pandas.DataFrame):
         frame = frame_or_arrays
+        _refuse_other_units(frame.columns)
         if all(name in frame.columns for name in INPUT_COLUMNS):
             return [frame[name] for name in INPUT_COLUMNS], frame.index
         if frame.shape[1] == 3:
@@ -326,6 +392,12 @@ def table(
     -----
     Read CSV for this with ``float_precision="round_trip"``: pandas'
     default reader takes some 17-digit numbers to a neighbouring double.
+
+    The table is in deg F and psia, as ``veldran --table`` without unit
+    options. A frame whose columns name other units (``temperature_c``,
+    ``pressure_barg``, as the program's unit options name them) is refused
+    with ValueError rather than read as deg F and psia; :func:`compute`
+    takes the units.
 
     Examples
     --------

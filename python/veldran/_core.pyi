@@ -6,11 +6,14 @@ import numpy as np
 import numpy.typing as npt
 
 def compute(
-    temperature_f: npt.ArrayLike,
-    pressure_psia: npt.ArrayLike,
+    temperature: npt.ArrayLike,
+    pressure: npt.ArrayLike,
     gravity: npt.ArrayLike,
     reference_dak: bool,
     threads: int,
+    temperature_unit: int,
+    pressure_unit: int,
+    atmosphere: float,
     /,
 ) -> Tuple[Any, ...]: ...
 def table_figures(
@@ -21,6 +24,10 @@ def table_figures(
     threads: int,
     /,
 ) -> Tuple[Optional[Tuple[npt.NDArray[np.object_], ...]], int, int]: ...
-def report(temperature_f: float, pressure_psia: float, gravity: float, /) -> Tuple[Optional[str], int]: ...
+def report(
+    temperature: float, temperature_unit: int, pressure: float, pressure_unit: int, atmosphere: float, gravity: float, /
+) -> Tuple[Optional[str], int]: ...
+def temperature_unit(name: str, /) -> Optional[int]: ...
+def pressure_unit(name: str, /) -> Optional[Tuple[int, float]]: ...
 def status_text(status: int, /) -> str: ...
 def version() -> str: ...

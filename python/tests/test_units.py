@@ -1,0 +1,98 @@
+"""Units as the program's options take them: compute and report against
+veldran --table and the dialogue run with the same options."""
+
+from __future__ import annotations
+
+import math
+
+import numpy as np
+import pytest
+
+import veldran
+from conftest import answer_text, dialogue_reports, program_table
+from digits import report_digits
+
+P_OVER_Z_DECIMALS = {"psia": 0, "psig": 0, "bara": 2, "barg": 2, "kPa": 0, "MPa": 3}
+
+# Units and cases in them: the freezing and boiling points of water, the
+# worked case written in each unit, absolute zero, gauge pressures.
+UNIT_CASES = [
+    ("C", "bara", None, [(37.77777777777778, 68.94757293168362, 0.65), (0.0, 10.0, 0.7), (100.0, 250.0, 0.6)]),
+    ("K", "kPa", None, [(310.92777777777775, 6894.757293168362, 0.65), (273.15, 500.0, 0.8)]),
+    ("R", "MPa", None, [(559.67, 6.894757293168362, 0.65), (0.0, 1.0, 0.65)]),
+    ("F", "psig", None, [(100.0, 985.304051224487, 0.65), (60.0, -20.0, 0.65)]),
+    ("c", "BARG", 0.98, [(20.0, 50.0, 0.65), (-273.16, 10.0, 0.65)]),
+    ("F", "psia", None, [(100.0, 1000.0, 0.65), (-100.0, 1000.0, 0.65)]),
+]
+
+
+def options(temperature_unit, pressure_unit, atmosphere):
+    given = ["--temperature-unit", temperature_unit, "--pressure-unit", pressure_unit]
+    return tuple(given + (["--atmosphere", answer_text(atmosphere)] if atmosphere is not None else []))
+
+
+@pytest.mark.parametrize("temperature_unit, pressure_unit, atmosphere, cases", UNIT_CASES)
+def test_compute_in_units_gives_the_tables_digits(temperature_unit, pressure_unit, atmosphere, cases):
+    t, p, g = (np.array(column) for column in zip(*cases))
+    f = veldran.compute(t, p, g, reference="dak", temperature_unit=temperature_unit, pressure_unit=pressure_unit,
+                        atmosphere=atmosphere)
+    csv = "".join(f"{answer_text(a)},{answer_text(b)},{answer_text(c)}\n" for a, b, c in cases).encode()
+    lines = program_table(csv, "dak", options(temperature_unit, pressure_unit, atmosphere)).decode().split("\r\n")
+    header = lines[0].split(",")
+    p_over_z = next(name for name in header if name.startswith("p_over_z"))
+    decimals = P_OVER_Z_DECIMALS[next(u for u in P_OVER_Z_DECIMALS if u.lower() == pressure_unit.lower())]
+    for i, line in enumerate(lines[1 : 1 + len(cases)]):
+        row = dict(zip(header, line.split(",")))
+        assert report_digits(f.p_over_z[i], decimals) == row[p_over_z], cases[i]
+        for name, places in (("reduced_pressure", 6), ("reduced_temperature", 6), ("z_factor", 6), ("z_dak", 6),
+                             ("fit_minus_dak_percent", 2)):
+            assert report_digits(f[name][i], places) == row[name], (cases[i], name)
+
+
+@pytest.mark.parametrize("temperature_unit, pressure_unit, atmosphere, cases", UNIT_CASES)
+def test_report_in_units_is_the_dialogues(temperature_unit, pressure_unit, atmosphere, cases):
+    cases = [case for case in cases if case[0] != 0]  # a zero in any unit ends the dialogue
+    expected = dialogue_reports(cases, options(temperature_unit, pressure_unit, atmosphere))
+    for case, rows in zip(cases, expected):
+        assert veldran.report(*case, temperature_unit=temperature_unit, pressure_unit=pressure_unit,
+                              atmosphere=atmosphere) == rows, case
+
+
+def test_the_worked_case_in_si_units_is_the_worked_case():
+    si = veldran.compute(37.77777777777778, 1000 * 6894.757293168362 / 1e5, 0.65, temperature_unit="C",
+                         pressure_unit="bara")
+    usual = veldran.compute(100, 1000, 0.65)
+    for name in ("reduced_pressure", "reduced_temperature", "z_factor"):
+        assert report_digits(si[name], 6) == report_digits(usual[name], 6)
+    assert report_digits(si.p_over_z, 2) == "79.77"
+
+
+@pytest.mark.parametrize(
+    "keywords, error, words",
+    [
+        ({"temperature_unit": "Celsius"}, ValueError, "F, C, K, R"),
+        ({"pressure_unit": "bar"}, ValueError, "psia, psig, bara, barg, kPa, MPa"),
+        ({"temperature_unit": None}, ValueError, "temperature_unit"),
+        ({"pressure_unit": "psig", "atmosphere": 0}, ValueError, "positive finite"),
+        ({"pressure_unit": "barg", "atmosphere": -1.0}, ValueError, "positive finite"),
+        ({"pressure_unit": "psig", "atmosphere": math.inf}, ValueError, "positive finite"),
+        ({"pressure_unit": "psig", "atmosphere": math.nan}, ValueError, "positive finite"),
+        ({"pressure_unit": "psig", "atmosphere": "14.7"}, TypeError, "atmosphere"),
+    ],
+)
+def test_bad_units(keywords, error, words):
+    with pytest.raises(error, match=words):
+        veldran.compute(100, 1000, 0.65, **keywords)
+    with pytest.raises(error, match=words):
+        veldran.report(100, 1000, 0.65, **keywords)
+
+
+@pytest.mark.parametrize("name", ["temperature_c", "TEMPERATURE_K", "pressure_barg", "pressure_kPa"])
+def test_table_refuses_a_frame_in_other_units(name):
+    import pandas as pd
+
+    columns = {"temperature_f": [100.0], "pressure_psia": [1000.0], "gravity": [0.65]}
+    key = "temperature_f" if name.lower().startswith("temperature") else "pressure_psia"
+    columns = {(name if k == key else k): v for k, v in columns.items()}
+    with pytest.raises(ValueError, match="names a unit"):
+        veldran.table(pd.DataFrame(columns))
