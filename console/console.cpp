@@ -278,12 +278,28 @@ AnswerStep next_byte_terminal_step()
 // ---- Keys on a key-event console ----------------------------------------------
 
 // The next key press, or false once the console can give none.
+// The LF of a pasted CR LF comes as an Enter of its own, with a line feed
+// for its character; it belongs to the Enter of the CR before it, as in a
+// pipe. Key releases between the two do not part them.
+bool is_line_feed_of_cr_lf(const KeyPress& press)
+{
+    const bool enter = press.meaning == KeyMeaning::enter;
+    const bool line_feed = enter && console.pending_key.character == u'\n' && console.after_cr;
+    if (press.meaning != KeyMeaning::none) {
+        console.after_cr = enter && console.pending_key.character == u'\r';
+    }
+    return line_feed;
+}
+
 bool next_key_press(KeyPress& press)
 {
     for (;;) {
         if (console.pending_repeats > 0) {
             --console.pending_repeats;
             press = read_key_event(console.key_reader, console.pending_key);
+            if (is_line_feed_of_cr_lf(press)) {
+                continue;
+            }
             return true;
         }
         if (console.input_gone) {

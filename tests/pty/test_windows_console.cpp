@@ -201,6 +201,16 @@ TEST(WindowsConsole, TableRowsAreWrittenAsTheirLinesAreTyped)
     }
 }
 
+// A paste with CR LF line ends: each CR LF is one Enter, as in a pipe.
+TEST(WindowsConsole, PastedCrLfLineEndsAreOneEnterEach)
+{
+    PtySession s;
+    ASSERT_NO_FATAL_FAILURE(start(s));
+    send_keys(s, "100\r\n1000\r\n0.65\r\n");
+    ASSERT_NO_FATAL_FAILURE(wait_at(s, 16, continue_prompt));
+    expect_case_page(s, "100", "1000", "0.65");
+}
+
 TEST(WindowsConsole, PipedInputDrawsTheSamePageOnTheConsole)
 {
     PtySessionOptions options;
