@@ -157,6 +157,17 @@ double fused_kernel_pow(double x, double y)
     return correctly_rounded_pow_using(PowKernel::fused, x, y);
 }
 
+// The route every call took before the first phase: the double-double path,
+// then the wide one (the special operands' tests left out, to its favour).
+double earlier_route_pow(double x, double y)
+{
+    double result = 0;
+    if (pow_fast_path(x, y, result)) {
+        return result;
+    }
+    return pow_slow_path(x, y);
+}
+
 // Throughput over the power rule's own bases: every Tr the program can hand
 // it, 1.05 to 3.0, as 4096 seeded bases of 3.66 Tr + 0.711, one call each
 // per pass, the calls independent of one another. The figure is per call.
@@ -199,6 +210,7 @@ BENCHMARK(power_over_the_rules_bases<correctly_rounded_pow>);
 BENCHMARK(power_over_the_rules_bases<plain_kernel_pow>);
 BENCHMARK(power_over_the_rules_bases<fused_kernel_pow>);
 BENCHMARK(power_over_the_rules_bases<platform_pow>);
+BENCHMARK(power_over_the_rules_bases<earlier_route_pow>);
 BENCHMARK(compute_case_band_a);
 BENCHMARK(compute_case_band_d);
 BENCHMARK(compute_case_low_pressure);

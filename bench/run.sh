@@ -76,6 +76,16 @@ hyperfine --style none -w 2 -r 10 --export-json batch.json \
 batch=$(hyperfine_ratio batch.json)
 echo "${batch%ratio*}"
 batch_ratio=${batch##*ratio }
+# The second floor, the fastest plain program (bench/fast_floor.cpp), writes
+# the old floor's bytes; veldran against it in a run of their own.
+fast_floor=$build/bench/fast_floor
+"$fast_floor" < cases | cmp -s - floor.out || { echo "the fast floor writes other bytes than the floor"; exit 1; }
+hyperfine --style none -w 2 -r 10 --export-json batch_fast.json \
+    "$veldran < cases > /dev/null" "$fast_floor < cases > /dev/null" > /dev/null 2>> hyperfine.log
+batch_fast=$(hyperfine_ratio batch_fast.json)
+echo "${batch_fast%ratio*}"
+batch_fast_ratio=${batch_fast##*ratio }
+echo "  veldran / fast floor: $batch_fast_ratio"
 if [ -n "$software" ]; then
   software_ratio=$(python3 -c "import json; r = json.load(open('batch.json'))['results']; print(f\"{r[2]['mean'] / r[1]['mean']:.3f}\")")
   echo "  software extended type / floor: $software_ratio (the same bytes as veldran's)"
@@ -127,15 +137,89 @@ echo "  input $(wc -c < table.csv) bytes; output: veldran $(wc -c < table_veldra
 # Both must have written every row, or the ratio means nothing.
 [ "$(wc -l < table_veldran.csv)" -eq 1000001 ] && [ "$(wc -l < table_floor.csv)" -eq 1000001 ] ||
   { echo "a table run did not write all 10^6 rows"; exit 1; }
+# One thread against the plain programs, which have one.
 hyperfine --style none -w 1 -r 10 --export-json table.json \
-    "$veldran --table table.csv > /dev/null" "$table_floor table.csv > /dev/null" > /dev/null 2>> hyperfine.log
+    "$veldran --table --jobs 1 table.csv > /dev/null" "$table_floor table.csv > /dev/null" > /dev/null 2>> hyperfine.log
 table=$(hyperfine_ratio table.json)
 echo "${table%ratio*}"
 table_ratio=${table##*ratio }
-/usr/bin/time -v -o time_table.txt "$veldran" --table table.csv > /dev/null
+fast_table_floor=$build/bench/fast_table_floor
+[ "$("$fast_table_floor" table.csv | wc -l)" -eq 1000001 ] || { echo "the fast table floor did not write all 10^6 rows"; exit 1; }
+hyperfine --style none -w 1 -r 10 --export-json table_fast.json \
+    "$veldran --table --jobs 1 table.csv > /dev/null" "$fast_table_floor table.csv > /dev/null" > /dev/null 2>> hyperfine.log
+table_fast=$(hyperfine_ratio table_fast.json)
+echo "${table_fast%ratio*}"
+table_fast_ratio=${table_fast##*ratio }
+echo "  veldran --jobs 1 / fast table floor: $table_fast_ratio"
+/usr/bin/time -v -o time_table.txt "$veldran" --table --jobs 1 table.csv > /dev/null
+/usr/bin/time -v -o time_table_all.txt "$veldran" --table table.csv > /dev/null
 /usr/bin/time -v -o time_table_floor.txt "$table_floor" table.csv > /dev/null
 table_rss=$(rss_of time_table.txt)
-echo "  peak RSS: veldran $table_rss KiB, floor $(rss_of time_table_floor.txt) KiB"
+table_all_rss=$(rss_of time_table_all.txt)
+cpus=$(python3 -c "import os; print(len(os.sched_getaffinity(0)))")
+echo "  peak RSS: veldran --jobs 1 $table_rss KiB, at its default of $cpus threads $table_all_rss KiB, floor $(rss_of time_table_floor.txt) KiB"
+
+echo
+echo "== Table on several threads: 10^7 rows, --jobs N against --jobs 1"
+python3 "$here/make_table.py" 10000000 2 > table7.csv
+"$veldran" --table --jobs 1 table7.csv | md5sum > table7.one
+# N up to the CPUs this process may use, and at most 12.
+most=$(( cpus < 12 ? cpus : 12 ))
+job_counts=(1)
+for n in 2 4 8 12; do
+  [ "$n" -le "$most" ] && job_counts+=("$n")
+done
+[ "$most" -gt 1 ] && [ "${job_counts[-1]}" -ne "$most" ] && job_counts+=("$most")
+jobs_commands=()
+for n in "${job_counts[@]}"; do
+  [ "$("$veldran" --table --jobs "$n" table7.csv | md5sum)" = "$(cat table7.one)" ] ||
+    { echo "--jobs $n writes other bytes than --jobs 1"; exit 1; }
+  jobs_commands+=("$veldran --table --jobs $n table7.csv > /dev/null")
+done
+hyperfine --style none -w 1 -r 5 --export-json jobs.json "${jobs_commands[@]}" > /dev/null 2>> hyperfine.log
+jobs_figures=$(python3 - jobs.json "${job_counts[*]}" <<'PY'
+import json, sys
+results = json.load(open(sys.argv[1]))["results"]
+counts = [int(n) for n in sys.argv[2].split()]
+one = results[0]["mean"]
+worst = None
+for n, r in zip(counts, results):
+    speedup = one / r["mean"]
+    share = speedup / (0.65 * n)
+    print(f"  --jobs {n:<3} mean {r['mean'] * 1000:9.1f} ms  speed-up {speedup:5.2f}  (target >= {0.65 * n:.2f})")
+    if n > 1 and (worst is None or share < worst[0]):
+        worst = (share, n)
+print(f"worst {worst[0]:.3f} {worst[1]}" if worst else "worst 1 1")
+PY
+)
+echo "${jobs_figures%worst*}"
+jobs_worst=${jobs_figures##*worst }
+jobs_worst_share=${jobs_worst% *}
+jobs_worst_n=${jobs_worst#* }
+
+echo
+echo "== The correctly rounded pow over the power rule's bases (ns per call, Google Benchmark)"
+"$build/bench/microbench" --benchmark_filter='rules_bases' --benchmark_min_time=0.3 --benchmark_repetitions=5 \
+    --benchmark_format=json > pow_bench.json 2>/dev/null
+pow_figures=$(python3 - pow_bench.json <<'PY'
+import json, sys
+runs = {}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("run_type") == "iteration" and not b.get("error_occurred"):
+        runs.setdefault(b["run_name"], []).append(b["real_time"] / 4096)
+# The least of the repetitions: what the machine gives when nothing else runs.
+best = {name.split("<")[1].split(">")[0]: min(times) for name, times in runs.items()}
+for name, ns in best.items():
+    print(f"  {name:<24} {ns:6.1f} ns per call")
+glibc = best["platform_pow"]
+print(f"figures {best['correctly_rounded_pow'] / glibc:.3f} {best.get('fused_kernel_pow', float('nan')) / glibc:.3f} "
+      f"{best['plain_kernel_pow'] / best['earlier_route_pow']:.3f}")
+PY
+)
+echo "${pow_figures%figures*}"
+read -r pow_ratio fused_ratio plain_against_earlier <<< "${pow_figures##*figures }"
+echo "  correctly_rounded_pow / glibc pow: $pow_ratio (the fused kernel alone: $fused_ratio);" \
+     "plain kernel / the route before the first phase: $plain_against_earlier"
 strace -c -e trace=read,write -o strace_table.txt "$veldran" --table table.csv > /dev/null
 table_writes=$(count_calls strace_table.txt write)
 table_write_limit=$(( ($(wc -c < table_veldran.csv) + 4095) / 4096 ))
@@ -182,8 +266,16 @@ verdict "start-up, veldran / /bin/true" "$startup_ratio" 1.5
 verdict "writes from a file input" "$file_writes" "$write_limit"
 verdict "interactive peak RSS, KiB" "$session_rss" 2048
 verdict "batch peak RSS, KiB" "$batch_rss" 4096
-verdict "table wall time, veldran / table floor" "$table_ratio" 1.0
-verdict "table peak RSS, KiB" "$table_rss" 4096
+verdict "batch wall time, veldran / fast floor" "$batch_fast_ratio" 1.5
+verdict "table wall time, veldran --jobs 1 / table floor" "$table_ratio" 1.0
+verdict "table wall time, veldran --jobs 1 / fast table floor" "$table_fast_ratio" 1.25
+verdict "table peak RSS at --jobs 1, KiB" "$table_rss" 4096
+verdict "table peak RSS at $cpus threads, KiB" "$table_all_rss" 65536
+verdict_at_least "--jobs N on 10^7 rows: speed-up / (0.65 N), the worst N ($jobs_worst_n)" "$jobs_worst_share" 1.0
+if grep -q fma /proc/cpuinfo; then
+  verdict "correctly_rounded_pow / glibc pow over the rule's bases (FMA)" "$pow_ratio" 2.0
+fi
+verdict "pow's plain kernel / the route before the first phase" "$plain_against_earlier" 1.0
 verdict "table writes" "$table_writes" "$table_write_limit"
 if [ -n "$web_page" ]; then
   verdict "web page, bytes" "$(web_figure page_bytes)" 1500000

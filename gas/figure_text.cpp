@@ -254,6 +254,47 @@ std::uint64_t ten_to(int n)
     return static_cast<std::uint64_t>(powers.of_10[n]);
 }
 
+// v / 10^n for n from 1 to 16, each a division by a constant, which the
+// compiler turns into a multiplication: a division by a variable costs
+// more than the rest of a figure's digits.
+std::uint64_t without_last_digits(std::uint64_t v, int n)
+{
+    switch (n) {
+    case 1:
+        return v / 10ULL;
+    case 2:
+        return v / 100ULL;
+    case 3:
+        return v / 1000ULL;
+    case 4:
+        return v / 10000ULL;
+    case 5:
+        return v / 100000ULL;
+    case 6:
+        return v / 1000000ULL;
+    case 7:
+        return v / 10000000ULL;
+    case 8:
+        return v / 100000000ULL;
+    case 9:
+        return v / 1000000000ULL;
+    case 10:
+        return v / 10000000000ULL;
+    case 11:
+        return v / 100000000000ULL;
+    case 12:
+        return v / 1000000000000ULL;
+    case 13:
+        return v / 10000000000000ULL;
+    case 14:
+        return v / 100000000000000ULL;
+    case 15:
+        return v / 1000000000000000ULL;
+    default:
+        return v / 10000000000000000ULL;
+    }
+}
+
 // Writes v with exactly count digits (leading zeros); count >= its length.
 void write_digits(char* out, std::uint64_t v, int count)
 {
@@ -293,9 +334,9 @@ std::size_t units_at_last_place(const Decimal16& d, int decimals, char* digits)
         const int count = lead + kept;
         return static_cast<std::size_t>(count);
     }
-    const std::uint64_t dropped_scale = ten_to(significant_digits - kept);
-    std::uint64_t units = d.digits / dropped_scale;
-    if (d.digits - units * dropped_scale >= dropped_scale / 2) {
+    const int dropped = significant_digits - kept;
+    std::uint64_t units = without_last_digits(d.digits, dropped);
+    if (d.digits - units * ten_to(dropped) >= ten_to(dropped) / 2) {
         ++units;
     }
     const int length = digit_count(units);

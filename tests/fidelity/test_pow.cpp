@@ -245,6 +245,8 @@ TEST(CorrectlyRoundedPow, FirstPhaseAloneGivesTheNearestDoubleAndDecidesThePower
             power_rule_cases += i % 5 == 0 ? 1 : 0;
         }
         EXPECT_GT(answered_power_rule, power_rule_cases * 999 / 1000) << kernel_name(kernel);
+        std::printf("  %s: the first phase decided %d of %d power-rule cases\n", kernel_name(kernel),
+                    answered_power_rule, power_rule_cases);
     }
 }
 
