@@ -1,7 +1,7 @@
 // Any bytes as a table, through the table reader and writer in-process. A
 // plain model written straight from the table rules (lines, fields and
 // quoted fields, the strict grammar, the double and single ranges, the
-// header) says which lines must become rows and which
+// header and the units it names) says which lines must become rows and which
 // must be rejected; the output must be RFC 4180 records with the right field
 // count, each row repeating its line's fields, and each rejected line must
 // give exactly one message, in order, naming its line.
@@ -83,13 +83,18 @@ bool model_is_number(std::string_view s)
     return i == s.size();
 }
 
-bool model_beyond_range(std::string_view s)
+double model_value(std::string_view s)
 {
     std::string text(s);
     for (char& c : text) {
         c = (c == 'D' || c == 'd') ? 'e' : c == mark ? '.' : c;
     }
-    const double value = std::strtod(text.c_str(), nullptr);
+    return std::strtod(text.c_str(), nullptr);
+}
+
+bool model_beyond_range(std::string_view s)
+{
+    const double value = model_value(s);
     // Every value is stored as a float, as the dialogue stores an answer.
     return std::isinf(value) || std::isinf(static_cast<float>(value));
 }
@@ -187,7 +192,46 @@ struct ModelLine {
     bool accepted;
 };
 
-bool model_accepts(const std::vector<ModelField>& fields)
+// The units a header names, by the published rule: deg F = C x 1.8 + 32 =
+// K x 1.8 - 459.67 = R - 459.67; psia = absolute pascals over the pascals in
+// a psi; a gauge pressure adds one standard atmosphere (101325 Pa).
+struct ModelUnits {
+    char temperature = 'f';
+    double pascals = 0;  // 0: psi
+    bool gauge = false;
+};
+
+double model_deg_f(double value, const ModelUnits& units)
+{
+    switch (units.temperature) {
+    case 'c':
+        return value * 1.8 + 32.0;
+    case 'k':
+        return value * 1.8 - 459.67;
+    case 'r':
+        return value - 459.67;
+    default:
+        return value;
+    }
+}
+
+double model_psia(double value, const ModelUnits& units)
+{
+    constexpr double pascals_per_psi = 6894.757293168362;
+    const double unit_pascals = units.pascals == 0 ? pascals_per_psi : units.pascals;
+    const double absolute = units.gauge ? value + 101325.0 / unit_pascals : value;
+    return units.pascals == 0 ? absolute : absolute * units.pascals / pascals_per_psi;
+}
+
+// A value that single precision cannot hold once it is in deg F or psia.
+bool model_converted_beyond_range(const std::vector<ModelField>& fields, const ModelUnits& units)
+{
+    const double temperature = model_deg_f(model_value(fields[0].content), units);
+    const double pressure = model_psia(model_value(fields[1].content), units);
+    return std::isinf(static_cast<float>(temperature)) || std::isinf(static_cast<float>(pressure));
+}
+
+bool model_accepts(const std::vector<ModelField>& fields, const ModelUnits& units)
 {
     if (fields.size() != table_columns) {
         return false;
@@ -198,7 +242,7 @@ bool model_accepts(const std::vector<ModelField>& fields)
             return false;
         }
     }
-    return true;
+    return !model_converted_beyond_range(fields, units);
 }
 
 std::string lower_case(std::string_view s)
@@ -233,6 +277,36 @@ bool header_refused(const std::vector<ModelField>& fields)
     return false;
 }
 
+// The units a header's first two column names set.
+ModelUnits header_units(const std::vector<ModelField>& fields)
+{
+    ModelUnits units;
+    if (!fields.empty()) {
+        const std::string name = lower_case(fields[0].content);
+        for (const char unit : {'f', 'c', 'k', 'r'}) {
+            if (name == std::string("temperature_") + unit) {
+                units.temperature = unit;
+            }
+        }
+    }
+    if (fields.size() > 1) {
+        const std::string name = lower_case(fields[1].content);
+        const struct {
+            const char* name;
+            double pascals;
+            bool gauge;
+        } pressures[] = {{"pressure_psia", 0, false},  {"pressure_psig", 0, true},   {"pressure_bara", 1e5, false},
+                         {"pressure_barg", 1e5, true}, {"pressure_kpa", 1e3, false}, {"pressure_mpa", 1e6, false}};
+        for (const auto& p : pressures) {
+            if (name == p.name) {
+                units.pascals = p.pascals;
+                units.gauge = p.gauge;
+            }
+        }
+    }
+    return units;
+}
+
 bool refused = false;
 
 // The lines that must give a row or a message, in order.
@@ -240,6 +314,7 @@ std::vector<ModelLine> model_lines(std::string_view input)
 {
     std::vector<ModelLine> lines;
     refused = false;
+    ModelUnits units;
     bool first = true;
     long number = 0;
     std::size_t at = 0;
@@ -266,10 +341,11 @@ std::vector<ModelLine> model_lines(std::string_view input)
                 refused = true;
                 return lines;
             }
+            units = header_units(model.fields);
             continue;  // the header
         }
         first = false;
-        model.accepted = model_accepts(model.fields);
+        model.accepted = model_accepts(model.fields, units);
         lines.push_back(std::move(model));
     }
     return lines;
