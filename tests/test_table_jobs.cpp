@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,15 +23,7 @@ const std::string binary = VELDRAN_BINARY;
 ProgramRun run_table(const std::string& jobs, const std::string& input, bool as_file,
                      const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> command;
-    if (const char* tool = std::getenv("VELDRAN_RUN_COMMAND"); tool != nullptr && *tool != '\0') {
-        std::istringstream words(tool);
-        for (std::string word; words >> word;) {
-            command.push_back(word);
-        }
-    } else {
-        command.push_back(binary);
-    }
+    std::vector<std::string> command = command_for(binary);
     command.insert(command.end(), {"--table", "--jobs", jobs});
     command.insert(command.end(), arguments.begin(), arguments.end());
     return run_command(command, input, as_file, 300);

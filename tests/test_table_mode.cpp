@@ -28,15 +28,7 @@ const std::string dak_header =
 // The program under VELDRAN_RUN_COMMAND's tool when that is set, with arguments.
 ProgramRun run_veldran(const std::vector<std::string>& arguments, const std::string& input, bool input_as_file = false)
 {
-    std::vector<std::string> command;
-    if (const char* tool = std::getenv("VELDRAN_RUN_COMMAND"); tool != nullptr && *tool != '\0') {
-        std::istringstream words(tool);
-        for (std::string word; words >> word;) {
-            command.push_back(word);
-        }
-    } else {
-        command.push_back(binary);
-    }
+    std::vector<std::string> command = command_for(binary);
     command.insert(command.end(), arguments.begin(), arguments.end());
     return run_command(command, input, input_as_file, 120);
 }
