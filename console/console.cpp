@@ -94,13 +94,16 @@ void queue_screen_output(const char* text, std::size_t length)
 // Keeps the text of the row being written: what follows the last newline.
 void track_row(const char* text, std::size_t length)
 {
-    for (std::size_t i = length; i > 0; --i) {
-        if (text[i - 1] == '\n') {
-            console.row_length = 0;
-            text += i;
-            length -= i;
-            break;
+    // Most writes hold no newline (a prompt) or end near their last one (a
+    // page): a quick look forward for any, then back from the end to it.
+    if (length > 0 && std::memchr(text, '\n', length) != nullptr) {
+        std::size_t i = length;
+        while (text[i - 1] != '\n') {
+            --i;
         }
+        console.row_length = 0;
+        text += i;
+        length -= i;
     }
     const std::size_t kept = std::min(length, row_capacity - console.row_length);
     std::memcpy(console.row + console.row_length, text, kept);
@@ -201,6 +204,17 @@ bool pipe_byte_ready(void* /*context*/)
 void take_pipe_byte(void* /*context*/)
 {
     take_input_byte();
+}
+
+std::size_t buffered_pipe_bytes(void* /*context*/, const unsigned char** bytes)
+{
+    *bytes = console.input + console.input_at;
+    return console.input_length - console.input_at;
+}
+
+void take_pipe_bytes(void* /*context*/, std::size_t count)
+{
+    console.input_at += count;
 }
 
 void echo_pipe_answer(void* /*context*/, const char* text, std::size_t length)
@@ -457,8 +471,10 @@ void console_start()
     console.input_length = 0;
     console.pending_repeats = 0;
     console.key_reader = KeyEventReader{};
-    start_pipe_input(console.pipe_input, ByteSource{peek_pipe_byte, take_pipe_byte, nullptr, pipe_byte_ready},
-                     EchoSink{echo_pipe_answer, nullptr});
+    start_pipe_input(
+        console.pipe_input,
+        ByteSource{peek_pipe_byte, take_pipe_byte, nullptr, pipe_byte_ready, buffered_pipe_bytes, take_pipe_bytes},
+        EchoSink{echo_pipe_answer, nullptr});
 }
 
 void console_write(const char* text, std::size_t length)

@@ -117,6 +117,62 @@ void take_rest_of_character(PipeInput& input, int lead)
     }
 }
 
+// Takes from the source the run's bytes handed on so far.
+void take_run_used(PipeInput& input)
+{
+    if (input.run_used > 0) {
+        input.source.take_many(input.source.context, input.run_used);
+        input.run_used = 0;
+    }
+}
+
+void end_run(PipeInput& input)
+{
+    take_run_used(input);
+    input.run_length = 0;
+}
+
+bool is_plain_answer_byte(unsigned char c)
+{
+    return c != '\r' && c != '\n' && c != ctrl_z;
+}
+
+// Looks at what the source already holds for a run of plain answer bytes:
+// no line end, no Ctrl-Z, and no LF that a CR before it may own.
+bool start_run(PipeInput& input)
+{
+    if (input.source.buffered == nullptr || input.input_ended || input.skip_line_feed) {
+        return false;
+    }
+    const unsigned char* bytes = nullptr;
+    const std::size_t held = input.source.buffered(input.source.context, &bytes);
+    std::size_t plain = 0;
+    while (plain < held && is_plain_answer_byte(bytes[plain])) {
+        ++plain;
+    }
+    input.run = bytes;
+    input.run_length = plain;
+    input.run_used = 0;
+    return plain > 0;
+}
+
+int hand_on_run_byte(PipeInput& input)
+{
+    const unsigned char c = *input.run++;
+    ++input.run_used;
+    if (--input.run_length == 0) {
+        take_run_used(input);
+    }
+    input.answer_has_chars = true;
+    if (c > ' ' && c < 0x7F && input.echo_length < sizeof input.echo_text) {
+        input.echo_text[input.echo_length++] = static_cast<char>(c);
+    } else {
+        char shown[2];
+        echo(input, shown, shown_typed_byte(c, shown));
+    }
+    return c;
+}
+
 }  // namespace
 
 void start_pipe_input(PipeInput& input, ByteSource source, EchoSink echo)
@@ -133,6 +189,7 @@ bool pipe_input_ended(const PipeInput& input)
 
 void pipe_wait_key(PipeInput& input)
 {
+    end_run(input);
     const int c = read_byte(input);
     if (c == '\r') {
         input.skip_line_feed = true;
@@ -143,13 +200,20 @@ void pipe_wait_key(PipeInput& input)
 
 void pipe_begin_answer(PipeInput& input)
 {
+    end_run(input);
     input.answer_has_chars = false;
 }
 
 int pipe_next_answer_char(PipeInput& input)
 {
+    if (input.run_length > 0) {
+        return hand_on_run_byte(input);
+    }
     if (input.echo_length > 0 && !byte_ready(input)) {
         write_echo(input);
+    }
+    if (start_run(input)) {
+        return hand_on_run_byte(input);
     }
     int c = read_byte(input);
     if (c == '\r') {

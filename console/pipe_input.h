@@ -20,6 +20,12 @@ struct ByteSource {
     // True when peek has a byte without waiting; the echo is held back
     // only then, so whatever was typed is shown before any wait.
     bool (*ready)(void* context) = nullptr;
+    // Optional: the bytes already there to be taken without waiting (how
+    // many, and where they are), and the taking of the first count of them.
+    // With them an answer's plain bytes are taken as a run, not one peek and
+    // take each. The bytes stay where they are until they are taken.
+    std::size_t (*buffered)(void* context, const unsigned char** bytes) = nullptr;
+    void (*take_many)(void* context, std::size_t count) = nullptr;
 };
 
 struct PipeInput {
@@ -28,6 +34,12 @@ struct PipeInput {
     bool input_ended = false;     // the end of the input, or a Ctrl-Z byte
     bool skip_line_feed = false;  // a key wait took a CR; its LF belongs to it
     bool answer_has_chars = false;
+    // The answer bytes ahead that the source already holds and that are
+    // neither a line end nor a Ctrl-Z; run_used of them are handed on but not
+    // yet taken from the source.
+    const unsigned char* run = nullptr;
+    std::size_t run_length = 0;
+    std::size_t run_used = 0;
     // The answer's echo so far, written at its end in one piece.
     char echo_text[256];
     std::size_t echo_length = 0;
