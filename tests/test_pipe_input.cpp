@@ -32,6 +32,22 @@ void take_string(void* context)
     ++source.at;
 }
 
+// The source's bytes as one buffered run, as the console's input buffer
+// gives them.
+std::size_t buffered_string(void* context, const unsigned char** bytes)
+{
+    auto& source = *static_cast<StringSource*>(context);
+    *bytes = reinterpret_cast<const unsigned char*>(source.bytes.data()) + source.at;
+    return source.bytes.size() - source.at;
+}
+
+void take_many_string(void* context, std::size_t count)
+{
+    auto& source = *static_cast<StringSource*>(context);
+    ASSERT_LE(count, source.bytes.size() - source.at) << "took bytes that were not there";
+    source.at += count;
+}
+
 void append_echo(void* context, const char* text, std::size_t length)
 {
     static_cast<std::string*>(context)->append(text, length);
@@ -46,12 +62,19 @@ struct PipeRun {
     std::size_t bytes_left = 0;
 };
 
-PipeRun run_pipe(const std::string& input, const std::string& steps)
+// With in_runs the source also offers its bytes as a buffered run, which the
+// rules must take exactly as they take them one by one.
+PipeRun run_pipe(const std::string& input, const std::string& steps, bool in_runs)
 {
     StringSource source{input};
     PipeRun result;
     PipeInput pipe;
-    start_pipe_input(pipe, ByteSource{peek_string, take_string, &source}, EchoSink{append_echo, &result.echo});
+    ByteSource bytes{peek_string, take_string, &source};
+    if (in_runs) {
+        bytes.buffered = buffered_string;
+        bytes.take_many = take_many_string;
+    }
+    start_pipe_input(pipe, bytes, EchoSink{append_echo, &result.echo});
     for (const char step : steps) {
         if (step == 'k') {
             pipe_wait_key(pipe);
@@ -171,11 +194,13 @@ TEST(PipeInput, ByteRulesTable)
         {"bytes pass as they are, the echo shows control bytes", std::string("\x00\xff\x1b[A\t\x7f\n", 8), "a",
          std::string("[\x00\xff\x1b[A\t\x7f$]", 10), "^@\xff^[[A ^?\n", 0},
     };
-    for (const auto& c : cases) {
-        const PipeRun got = run_pipe(c.input, c.steps);
-        EXPECT_EQ(got.answers, c.answers) << c.name;
-        EXPECT_EQ(got.echo, c.echo) << c.name;
-        EXPECT_EQ(got.bytes_left, c.bytes_left) << c.name;
+    for (const bool in_runs : {false, true}) {
+        for (const auto& c : cases) {
+            const PipeRun got = run_pipe(c.input, c.steps, in_runs);
+            EXPECT_EQ(got.answers, c.answers) << c.name << (in_runs ? " (in runs)" : "");
+            EXPECT_EQ(got.echo, c.echo) << c.name << (in_runs ? " (in runs)" : "");
+            EXPECT_EQ(got.bytes_left, c.bytes_left) << c.name << (in_runs ? " (in runs)" : "");
+        }
     }
 }
 
