@@ -46,6 +46,9 @@
   // are served from that. Every read counts towards the progress bar, and a
   // read the browser cannot make (the file changed or went away) is the
   // program's I/O error, which it reports as for any unreadable file.
+  // The first read of a run is always reported, then one at most every
+  // progress_interval_ms: a table that ends sooner still says it began,
+  // however fast the machine.
   const read_ahead = 4 << 20;
 
   function watch_reads(module) {
@@ -60,7 +63,7 @@
       }
       run.read = Math.max(run.read, position + got);
       const now = performance.now();
-      if (now - run.reported >= progress_interval_ms) {
+      if (run.reported === null || now - run.reported >= progress_interval_ms) {
         run.reported = now;
         postMessage({kind: 'progress', read: run.read, size: run.size, rows: rows_so_far()});
       }
@@ -158,7 +161,7 @@
   }
 
   async function run_table(request) {
-    run = {messages: [], pending: [], pending_size: 0, grid_size: 0, line_ends: 0, read: 0, reported: 0,
+    run = {messages: [], pending: [], pending_size: 0, grid_size: 0, line_ends: 0, read: 0, reported: null,
            size: request.file !== null ? request.file.size : request.pasted.length, read_error: null,
            compute_ms: 0, held: null, points: request.points};
     let module;

@@ -59,15 +59,18 @@ def stop_chromium(driver):
     shutil.rmtree(driver.profile_folder, ignore_errors=True)
 
 
-def wait_for(what, condition, timeout=15.0):
-    """condition's value once it is true; fails after timeout seconds."""
+def wait_for(what, condition, timeout=15.0, state=None):
+    """condition's value once it is true; fails after timeout seconds,
+    naming what it last saw: state()'s text when given, else the
+    condition's own last value."""
     deadline = time.monotonic() + timeout
     while True:
         value = condition()
         if value:
             return value
         if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what}")
+            seen = state() if state is not None else repr(value)
+            raise AssertionError(f"timed out after {timeout:g} s waiting for {what}; last seen: {seen}")
         time.sleep(0.02)
 
 
@@ -78,4 +81,5 @@ def screen(driver):
 def wait_for_screen(driver, text, timeout=15.0):
     """The screen's rows once text is on it: xterm.js draws asynchronously."""
     return wait_for(f"{text!r} on the screen",
-                    lambda: (rows := screen(driver)) and any(text in row for row in rows) and rows, timeout)
+                    lambda: (rows := screen(driver)) and any(text in row for row in rows) and rows, timeout,
+                    lambda: "the screen\n" + "\n".join(row.rstrip() for row in screen(driver)).rstrip())

@@ -251,13 +251,24 @@ class TableSession(unittest.TestCase):
 
     def downloaded(self, name):
         path = os.path.join(self.downloads, name)
-        browser.wait_for(f"{name} to be downloaded", lambda: os.path.exists(path) and os.path.getsize(path) > 0)
-        time.sleep(0.2)  # the browser renames its partial file into place when it is whole
+        browser.wait_for(f"{name} to be downloaded", lambda: os.path.exists(path) and os.path.getsize(path) > 0,
+                         state=lambda: f"the download folder holds {sorted(os.listdir(self.downloads))}")
+        # Chromium writes a download under a name of its own and renames it
+        # into place once it is whole, so the name's arrival is the end.
         return pathlib.Path(path).read_bytes()
 
     def wait_until_done(self, timeout=30.0):
         return browser.wait_for("the table to end", lambda: self.status("data-state") in ("done", "failed") and
-                                self.status("data-state"), timeout)
+                                self.status("data-state"), timeout, self.table_state)
+
+    def table_state(self):
+        """The panel's status and progress as a sentence, for a wait that
+        timed out."""
+        return self.page.driver.execute_script(
+            "const status = document.getElementById('table-status');"
+            "return `state ${status.dataset.state}, rows ${status.dataset.rows}, status \"${status.textContent}\", `"
+            " + `progress ${document.getElementById('table-progress').value}"
+            " \"${document.getElementById('table-progress-text').textContent}\"`;")
 
     def grid_rows(self):
         """The grid's header and the rows it has drawn, as lists of fields."""
@@ -353,7 +364,7 @@ class TablePanel(TableSession):
         # The field's change (its leaving) runs the table again, if one is shown.
         self.page.driver.find_element(By.ID, "table-atmosphere").send_keys("1.0", Keys.TAB)
         path = self.choose_table("metric.csv", b"37.7777,67.9,0.65\n-40,0,0.7\n120,250,0.9\n")
-        browser.wait_for("the table's status", lambda: self.status("data-rows") == "3")
+        browser.wait_for("the table's status", lambda: self.status("data-rows") == "3", state=self.table_state)
         self.assertEqual(self.status("data-command"),
                          "veldran --table --temperature-unit C --pressure-unit barg --atmosphere 1.0")
         expected, _, exit_status = self.native_table(path, "--temperature-unit", "C", "--pressure-unit", "barg",
@@ -366,7 +377,7 @@ class TablePanel(TableSession):
     def test_a_header_names_the_units_and_decimal_commas_are_read_and_written(self):
         self.page.driver.find_element(By.ID, "table-decimal-comma").click()
         path = self.choose_table("spreadsheet.csv", b"temperature_c;pressure_bara;gravity\r\n37,7777;68,9;0,65\r\n")
-        browser.wait_for("the table's status", lambda: self.status("data-rows") == "1")
+        browser.wait_for("the table's status", lambda: self.status("data-rows") == "1", state=self.table_state)
         expected, _, exit_status = self.native_table(path, "--decimal-comma")
         self.assertEqual(exit_status, 0)
         self.assertIn(b";0,864", expected)
@@ -477,14 +488,16 @@ class LongTable(TableSession):
                 self.page.driver.refresh()
                 self.page.wait_for_screen("Enter any key")
                 self.page.driver.find_element(By.ID, "table-file").send_keys(path)
-                seen = browser.wait_for("the progress bar", lambda: self.page.driver.execute_script(
-                    "const line = document.getElementById('table-progress-line');"
-                    "return !line.hidden && document.getElementById('table-progress').value > 0"
-                    " || document.getElementById('table-status').dataset.progressShown === 'true';"), 60)
-                self.assertTrue(seen)
+                # However soon the table ends, its first read was reported:
+                # the bar was set from it and the status says so.
                 self.wait_until_done(120)
                 self.assertEqual(self.status("data-rows"), str(self.ROWS))
                 self.assertEqual(self.status("data-progress-shown"), "true")
+                bar = self.page.driver.execute_script(
+                    "return [document.getElementById('table-progress').value,"
+                    " document.getElementById('table-progress-text').textContent];")
+                self.assertGreater(bar[0], 0, bar)
+                self.assertRegex(bar[1], r"^\d+ rows, \d+%$")
                 self.assertEqual(self.grid_rows()[:12], native[:12])
                 self.page.driver.execute_script(
                     "const body = document.getElementById('table-grid-body'); body.scrollTop = body.scrollHeight;")
