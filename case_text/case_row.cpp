@@ -442,14 +442,3 @@ std::size_t notes_text(char* out, NoteFlags notes, std::string_view joiner)
     }
     return at;
 }
-
-std::size_t input_column_name(char* out, int column, const UnitChoice& units)
-{
-    if (column == 0) {
-        return append(out, append(out, 0, temperature_column_prefix), column_suffix(units.temperature));
-    }
-    if (column == 1) {
-        return append(out, append(out, 0, pressure_column_prefix), column_suffix(units.pressure));
-    }
-    return append(out, 0, "gravity");
-}

@@ -181,6 +181,3 @@ std::size_t column_text(char* out, const ColumnChoice& choice, const CaseRow& ro
 
 // The row's notes, joined by joiner ("; ", or ", " where ';' splits fields).
 std::size_t notes_text(char* out, NoteFlags notes, std::string_view joiner);
-
-// The names of the input columns: temperature_f, pressure_psia, gravity.
-std::size_t input_column_name(char* out, int column, const UnitChoice& units);

@@ -177,19 +177,6 @@ const char* ask_for_properties(Options& options, const char* /*value*/)
     return nullptr;
 }
 
-// Their texts, like the atmosphere's, are read once all options are in.
-const char* choose_h2s(Options& options, const char* value)
-{
-    options.h2s_text = value;
-    return nullptr;
-}
-
-const char* choose_co2(Options& options, const char* value)
-{
-    options.co2_text = value;
-    return nullptr;
-}
-
 const char* choose_standard(Options& options, const char* value)
 {
     options.standard_text = value;
@@ -208,8 +195,6 @@ constexpr OptionRule option_rules[] = {
     {nullptr, "--decimal-comma", false, ask_for_decimal_comma},
     {nullptr, "--no-progress", false, ask_for_no_progress},
     {nullptr, "--pseudo-critical", true, choose_pseudo_critical},
-    {nullptr, "--h2s", true, choose_h2s},
-    {nullptr, "--co2", true, choose_co2},
     {nullptr, "--properties", false, ask_for_properties},
     {nullptr, "--z-from", true, choose_z_from},
     {nullptr, "--standard", true, choose_standard},
@@ -232,14 +217,31 @@ bool is_option(const char* argument)
     return argument[0] == '-' && argument[1] != '\0';  // "-" alone is an operand
 }
 
+// The options the input description gives (--h2s, --co2), one rule for
+// them all: the input is the one the option's name gives. Their texts, like
+// the atmosphere's, are read once all options are in.
+const char* choose_input(Options& options, const char* value, std::size_t input)
+{
+    options.input_texts[input] = value;
+    return nullptr;
+}
+
+constexpr OptionRule input_option_rule = {nullptr, "", true, nullptr};
+
 // The rule that argument names; value_after_equals points into the argument
-// when a long option carries its value as "--name=value".
-const OptionRule* find_rule(const char* argument, const char*& value_after_equals)
+// when a long option carries its value as "--name=value". For an input's
+// option the rule is input_option_rule and input says which.
+const OptionRule* find_rule(const char* argument, const char*& value_after_equals, std::size_t& input)
 {
     value_after_equals = nullptr;
     const char* equals = argument[1] == '-' ? std::strchr(argument, '=') : nullptr;
     const std::size_t name_length =
         equals != nullptr ? static_cast<std::size_t>(equals - argument) : std::strlen(argument);
+    if (const std::optional<std::size_t> named = input_of_option(std::string_view(argument, name_length))) {
+        value_after_equals = equals != nullptr ? equals + 1 : nullptr;
+        input = *named;
+        return &input_option_rule;
+    }
     for (const OptionRule& rule : option_rules) {
         const bool is_short =
             equals == nullptr && rule.short_name != nullptr && std::strcmp(argument, rule.short_name) == 0;
@@ -251,6 +253,11 @@ const OptionRule* find_rule(const char* argument, const char*& value_after_equal
         }
     }
     return nullptr;
+}
+
+const char* apply_rule(const OptionRule& rule, std::size_t input, Options& options, const char* value)
+{
+    return rule.apply != nullptr ? rule.apply(options, value) : choose_input(options, value, input);
 }
 
 // The atmosphere is a pressure in the gauge unit chosen with it: with no
@@ -290,36 +297,75 @@ std::optional<double> option_number(const Options& options, std::string_view tex
     return value;
 }
 
-// A mole fraction is 0 to 1: 5 is refused, never read as 5 %.
-bool read_fraction(const Options& options, const char* text, double& fraction)
+// "--h2s takes a mole fraction from 0 to 1 (5 % is 0.05), not", for each
+// input with an option, from its entry.
+struct InputRefusals {
+    ReferenceRefusal texts[case_input_count];
+    // "--h2s and --co2 add up to more than 1 with", the mole fractions' options.
+    ReferenceRefusal over_one;
+};
+
+constexpr InputRefusals make_input_refusals()
 {
-    if (text == nullptr) {
-        return true;
+    InputRefusals refusals{};
+    std::size_t fractions = 0;
+    for (std::size_t input = 0; input < case_input_count; ++input) {
+        const CaseInput& entry = case_inputs[input];
+        if (entry.option.empty()) {
+            continue;
+        }
+        ReferenceRefusal& text = refusals.texts[input];
+        text.add(entry.option);
+        text.add(" takes ");
+        text.add(entry.range_text);
+        text.add(", not");
+        fractions += entry.unit_kind == InputUnitKind::mole_fraction ? 1 : 0;
     }
-    const std::optional<double> value = option_number(options, text);
-    if (!value || !(*value >= 0.0 && *value <= 1.0)) {
-        return false;
+    std::size_t named = 0;
+    std::string_view last;
+    for (const CaseInput& entry : case_inputs) {
+        if (!entry.option.empty() && entry.unit_kind == InputUnitKind::mole_fraction) {
+            if (named > 0) {
+                refusals.over_one.add(named + 1 == fractions ? " and " : ", ");
+            }
+            refusals.over_one.add(entry.option);
+            last = entry.option;
+            ++named;
+        }
     }
-    fraction = *value;
-    return true;
+    // The value named is the last fraction's, which took the sum over 1.
+    refusals.over_one.add(" add up to more than 1 with ");
+    refusals.over_one.add(last);
+    return refusals;
 }
 
-// --h2s and --co2: each a mole fraction, and the two together at most 1.
-// Returns the reason they are refused and sets the argument to name, or nullptr.
-const char* sour_gas_problem(Options& options, const char*& argument)
+constexpr InputRefusals input_refusals = make_input_refusals();
+
+// Each input an option gave, read by its entry's rule, and the mole
+// fractions together at most 1. Returns the reason they are refused and
+// sets the argument to name, or nullptr.
+const char* input_problem(Options& options, const char*& argument)
 {
-    SourFractions& sour = options.settings.cases.sour;
-    if (!read_fraction(options, options.h2s_text, sour.h2s)) {
-        argument = options.h2s_text;
-        return "--h2s takes a mole fraction from 0 to 1 (5 % is 0.05), not";
+    CaseSettings& cases = options.settings.cases;
+    const char* last_fraction = nullptr;
+    for (std::size_t input = 0; input < case_input_count; ++input) {
+        const char* text = options.input_texts[input];
+        if (text == nullptr) {
+            continue;
+        }
+        const CaseInput& entry = case_inputs[input];
+        const std::optional<double> value = option_number(options, text);
+        if (!value || !std::isfinite(*value) || !input_in_range(entry, *value)) {
+            argument = text;
+            return input_refusals.texts[input].text;
+        }
+        entry.set(cases, *value);
+        options.settings.inputs_given_by_option |= input_bit(input);
+        last_fraction = entry.unit_kind == InputUnitKind::mole_fraction ? text : last_fraction;
     }
-    if (!read_fraction(options, options.co2_text, sour.co2)) {
-        argument = options.co2_text;
-        return "--co2 takes a mole fraction from 0 to 1 (5 % is 0.05), not";
-    }
-    if (check_sour_fractions(sour) == SourFractionsCheck::sum_above_one) {
-        argument = options.co2_text;
-        return "--h2s and --co2 add up to more than 1 with --co2";
+    if (inputs_over_one(cases) != 0) {
+        argument = last_fraction;
+        return input_refusals.over_one.text;
     }
     return nullptr;
 }
@@ -407,7 +453,8 @@ bool parse_bundle(Options& options, int argc, char** argv, int& i)
         const auto code = static_cast<unsigned char>(*letter);
         const char* name = code < 128 ? short_names.names[code] : bundle;
         const char* no_value = nullptr;
-        const OptionRule* rule = find_rule(name, no_value);
+        std::size_t input = 0;
+        const OptionRule* rule = find_rule(name, no_value, input);
         if (rule == nullptr || rule->short_name == nullptr) {
             options = refused("unknown option", name);
             return false;
@@ -423,7 +470,7 @@ bool parse_bundle(Options& options, int argc, char** argv, int& i)
                 value = argv[++i];
             }
         }
-        if (const char* reason = rule->apply(options, value); reason != nullptr) {
+        if (const char* reason = apply_rule(*rule, input, options, value); reason != nullptr) {
             options = refused(reason, rule->takes_value ? value : name);
             return false;
         }
@@ -465,7 +512,8 @@ Options parse_options(int argc, char** argv)
             continue;
         }
         const char* value = nullptr;
-        const OptionRule* rule = find_rule(argument, value);
+        std::size_t input = 0;
+        const OptionRule* rule = find_rule(argument, value, input);
         if (rule == nullptr) {
             return refused("unknown option", argument);
         }
@@ -479,7 +527,7 @@ Options parse_options(int argc, char** argv)
             value = argv[++i];
         }
         // A refused value is named itself: it is what the user has to change.
-        if (const char* reason = rule->apply(options, value); reason != nullptr) {
+        if (const char* reason = apply_rule(*rule, input, options, value); reason != nullptr) {
             return refused(reason, rule->takes_value ? value : argument);
         }
         if (acts_at_once(options)) {
@@ -496,9 +544,9 @@ Options parse_options(int argc, char** argv)
     if (const char* reason = atmosphere_problem(options, atmosphere_argument); reason != nullptr) {
         return refused(reason, atmosphere_argument);
     }
-    const char* sour_argument = nullptr;
-    if (const char* reason = sour_gas_problem(options, sour_argument); reason != nullptr) {
-        return refused(reason, sour_argument);
+    const char* input_argument = nullptr;
+    if (const char* reason = input_problem(options, input_argument); reason != nullptr) {
+        return refused(reason, input_argument);
     }
     if (const char* reason = standard_problem(options); reason != nullptr) {
         return refused(reason, options.standard_text);

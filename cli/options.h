@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "case_text/case_inputs.h"
 #include "table/table_settings.h"
 
 enum class Action {
@@ -32,10 +33,10 @@ struct Options {
     TableSettings settings;
     // --atmosphere's text, as given; read into the units' atmosphere at the end.
     const char* atmosphere_text = nullptr;
-    // --h2s, --co2 and --standard's texts, read into the settings at the end
-    // in the units in force.
-    const char* h2s_text = nullptr;
-    const char* co2_text = nullptr;
+    // The texts of the options that give an input for every case (--h2s,
+    // --co2: the input description's), by the input's place in it, and
+    // --standard's, read into the settings at the end in the units in force.
+    const char* input_texts[case_input_count] = {};
     const char* standard_text = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "case_text/case_inputs.h"
 #include "case_text/case_row.h"
 #include "case_text/figure_text.h"
 #include "case_text/notes.h"
@@ -604,7 +605,7 @@ veldran_status veldran_column_names(const veldran_settings* settings, char* buff
     const RowLayout layout = row_layout(chosen.cases);
     char names[(3 + most_row_columns) * (column_name_capacity + 1)];
     std::size_t at = 0;
-    for (int column = 0; column < 3; ++column) {
+    for (std::size_t column = 0; column < case_own_inputs; ++column) {
         at += input_column_name(names + at, column, units);
         names[at++] = '\0';
     }

@@ -32,7 +32,7 @@ std::size_t csv_header(char* out, const CsvLayout& layout)
     const char separator = field_separator(layout);
     const UnitChoice& units = layout.cases.units;
     std::size_t at = 0;
-    for (int column = 0; column < 3; ++column) {
+    for (std::size_t column = 0; column < case_own_inputs; ++column) {
         at += input_column_name(out + at, column, units);
         out[at++] = separator;
     }

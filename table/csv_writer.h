@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "case_text/case_inputs.h"
 #include "case_text/case_row.h"
 #include "case_text/case_settings.h"
 

@@ -112,18 +112,16 @@ HeaderUnits header_units(std::string_view line, bool decimal_comma)
 {
     HeaderUnits units;
     const std::vector<std::string> fields = header_fields(line, decimal_comma);
-    constexpr ColumnQuantity positions[] = {ColumnQuantity::temperature, ColumnQuantity::pressure,
-                                            ColumnQuantity::gravity};
     for (std::size_t column = 0; column < fields.size(); ++column) {
         const ColumnName name = read_column_name(fields[column]);
-        if (name.quantity == ColumnQuantity::none) {
+        if (name.input == no_input) {
             continue;
         }
-        const bool in_place = column < std::size(positions) && positions[column] == name.quantity;
+        const bool in_place = static_cast<int>(column) == name.input && column < case_own_inputs;
         if (!in_place || name.unknown_unit) {
             units.problem = in_place ? HeaderUnits::Problem::unknown_unit : HeaderUnits::Problem::misplaced;
             units.problem_column = static_cast<int>(column);
-            units.problem_quantity = name.quantity;
+            units.problem_input = name.input;
             units.problem_name = fields[column];
             return units;
         }

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "case_text/column_names.h"
 #include "gas/units.h"
-#include "table/column_names.h"
 
 // The fields of a header line (without its line end), trailing empty ones
 // dropped.
@@ -29,7 +29,7 @@ struct HeaderUnits {
     enum class Problem { none, misplaced, unknown_unit };
     Problem problem = Problem::none;
     int problem_column = -1;  // counted from 0
-    ColumnQuantity problem_quantity = ColumnQuantity::none;
+    int problem_input = no_input;
     std::string problem_name;  // the field as written, for the message
 };
 

@@ -101,7 +101,7 @@ void refuse_header_name(TableRun& run, const char* source_name, long number, con
                       "in that order",
                       number, static_cast<int>(name_length), name, header.problem_column + 1);
     } else {
-        const bool temperature = header.problem_quantity == ColumnQuantity::temperature;
+        const bool temperature = header.problem_input == static_cast<int>(input_temperature);
         std::snprintf(text, sizeof text,
                       ":%ld: column %d, \"%.*s\", names a %s unit veldran does not read; name %s in the header "
                       "(%s, say), or name the column %s and give %s",

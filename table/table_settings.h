@@ -2,6 +2,7 @@
 // it: one value, built once from the options and passed on by reference.
 #pragma once
 
+#include "case_text/case_inputs.h"
 #include "case_text/case_settings.h"
 
 struct TableSettings {
@@ -11,6 +12,9 @@ struct TableSettings {
     // A unit an option named; a header that names another is refused.
     bool temperature_unit_set = false;
     bool pressure_unit_set = false;
+    // The inputs an option gave for every case (--h2s): a column that gives
+    // one of them too is refused.
+    InputSet inputs_given_by_option = 0;
     // Fields split by ';', tabs or spaces, and a comma for the decimal mark,
     // in the rows read and in those written.
     bool decimal_comma = false;

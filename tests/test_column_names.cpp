@@ -7,18 +7,24 @@
 #include <string>
 #include <vector>
 
-#include "table/column_names.h"
+#include "case_text/column_names.h"
 #include "table/header_line.h"
 
 namespace {
 
-using Q = ColumnQuantity;
+// The inputs a field may name, by their place in the description.
+struct Q {
+    static constexpr int none = no_input;
+    static constexpr int temperature = static_cast<int>(input_temperature);
+    static constexpr int pressure = static_cast<int>(input_pressure);
+    static constexpr int gravity = static_cast<int>(input_gravity);
+};
 using T = TemperatureUnit;
 using P = PressureUnit;
 
 struct NameCase {
     std::string field;
-    ColumnQuantity quantity;
+    int quantity;
     std::optional<TemperatureUnit> temperature;
     std::optional<PressureUnit> pressure;
     bool unknown;
@@ -26,7 +32,7 @@ struct NameCase {
 
 std::string describe(const ColumnName& name)
 {
-    std::string text = "quantity " + std::to_string(static_cast<int>(name.quantity));
+    std::string text = "input " + std::to_string(name.input);
     if (name.temperature_unit) {
         text += " temperature unit " + std::string(unit_name(*name.temperature_unit));
     }
@@ -39,7 +45,7 @@ std::string describe(const ColumnName& name)
 void expect_name(const NameCase& c)
 {
     const ColumnName name = read_column_name(c.field);
-    EXPECT_EQ(name.quantity, c.quantity) << '"' << c.field << "\": " << describe(name);
+    EXPECT_EQ(name.input, c.quantity) << '"' << c.field << "\": " << describe(name);
     EXPECT_EQ(name.temperature_unit, c.temperature) << '"' << c.field << "\": " << describe(name);
     EXPECT_EQ(name.pressure_unit, c.pressure) << '"' << c.field << "\": " << describe(name);
     EXPECT_EQ(name.unknown_unit, c.unknown) << '"' << c.field << "\": " << describe(name);
@@ -181,7 +187,9 @@ TEST(ColumnNames, NamesWithNoUnitOrAnUnknownOneOrNoneOfTheThree)
         {"reduced_temperature", Q::none, std::nullopt, std::nullopt, false},
         {"reduced_pressure", Q::none, std::nullopt, std::nullopt, false},
         {"p_over_z", Q::none, std::nullopt, std::nullopt, false},
-        {"p_over_z_bara", Q::none, std::nullopt, std::nullopt, false},
+        // It shows a pressure unit, but names no input: a reader takes it
+        // for the pressure only where no field names one.
+        {"p_over_z_bara", Q::none, std::nullopt, P::bara, false},
         {"z_factor", Q::none, std::nullopt, std::nullopt, false},
         {"note", Q::none, std::nullopt, std::nullopt, false},
         {"100", Q::none, std::nullopt, std::nullopt, false},

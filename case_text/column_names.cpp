@@ -1,4 +1,4 @@
-#include "table/column_names.h"
+#include "case_text/column_names.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -68,9 +68,10 @@ std::string plain_text(std::string_view field)
     return plain;
 }
 
+// A comma too: inside quotes a field may hold one ("Temperature, °F").
 bool is_word_separator(char c)
 {
-    return c == ' ' || c == '_' || c == '-' || c == '.' || c == '\t';
+    return c == ' ' || c == '_' || c == '-' || c == '.' || c == '\t' || c == ',';
 }
 
 // The text without any of the characters that only part words.
@@ -154,14 +155,20 @@ std::optional<PressureUnit> pressure_unit_named(std::string_view unit)
 // The words that name the temperature and the pressure. A letter alone
 // ("T_C", "P") is a name only with a unit veldran reads or with nothing
 // after it: "p_over_z" is no pressure.
+bool is_header_name(std::string_view text, std::size_t input)
+{
+    const auto& names = case_inputs[input].header_names;
+    return std::any_of(names.begin(), names.end(), [text](std::string_view name) { return text == name; });
+}
+
 bool is_temperature_word(std::string_view word)
 {
-    return is_one_of(word, {"temperature", "temp"});
+    return is_header_name(word, input_temperature);
 }
 
 bool is_pressure_word(std::string_view word)
 {
-    return is_one_of(word, {"pressure", "press", "pres"});
+    return is_header_name(word, input_pressure);
 }
 
 bool is_gravity_name(std::string_view plain)
@@ -174,8 +181,62 @@ bool is_gravity_name(std::string_view plain)
             break;
         }
     }
-    return is_one_of(text, {"gravity", "g", "sg", "gassg", "gasgravity", "specificgravity", "gasspecificgravity",
-                            "spgr", "gravityair", "relativedensity"});
+    return is_header_name(text, input_gravity);
+}
+
+// The marks that say a mole fraction's column holds percent, at the end of
+// its name with the separators taken out: "H2S %", "CO2 (mol%)", "N2_pct".
+constexpr std::string_view percent_marks[] = {"(mol%)", "[mol%]",     "(%)",     "[%]", "mol%",
+                                              "%",      "molpercent", "percent", "pct"};
+// And those that say it holds the fraction itself.
+constexpr std::string_view fraction_marks[] = {"(molfraction)", "(fraction)", "(-)", "molfraction", "fraction", "frac"};
+
+bool strip_mark(std::string& text, std::string_view mark)
+{
+    if (text.size() > mark.size() && text.ends_with(mark)) {
+        text.erase(text.size() - mark.size());
+        return true;
+    }
+    return false;
+}
+
+// A field that names one of the mole fractions, with its mark; one that
+// names it with a bracketed unit veldran does not read ("H2S (ppm)") is
+// refused rather than guessed at.
+std::optional<ColumnName> fraction_column(std::string_view plain)
+{
+    const std::string joined = without_separators(plain);
+    for (std::size_t input = case_own_inputs; input < case_input_count; ++input) {
+        if (case_inputs[input].unit_kind != InputUnitKind::mole_fraction) {
+            continue;
+        }
+        ColumnName name;
+        name.input = static_cast<int>(input);
+        std::string text = joined;
+        if (is_header_name(text, input)) {
+            return name;
+        }
+        const bool percent = std::any_of(std::begin(percent_marks), std::end(percent_marks),
+                                         [&text](std::string_view mark) { return strip_mark(text, mark); });
+        if (percent && is_header_name(text, input)) {
+            name.percent = true;
+            return name;
+        }
+        text = joined;
+        const bool fraction = std::any_of(std::begin(fraction_marks), std::end(fraction_marks),
+                                          [&text](std::string_view mark) { return strip_mark(text, mark); });
+        if (fraction && is_header_name(text, input)) {
+            return name;
+        }
+        for (const std::string_view word : case_inputs[input].header_names) {
+            if (joined.size() > word.size() && joined.starts_with(word) &&
+                (joined[word.size()] == '(' || joined[word.size()] == '[')) {
+                name.unknown_unit = true;
+                return name;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 // What follows the quantity's word: nothing, or a unit after separators, "in"
@@ -217,28 +278,70 @@ ColumnName temperature_column(std::string_view unit, bool whole_word)
 {
     ColumnName name;
     if (unit.empty()) {
-        name.quantity = ColumnQuantity::temperature;
+        name.input = static_cast<int>(input_temperature);
         return name;
     }
     name.temperature_unit = temperature_unit_named(unit);
     if (name.temperature_unit || (whole_word && !unit.empty()) || is_one_token(unit)) {
-        name.quantity = ColumnQuantity::temperature;
+        name.input = static_cast<int>(input_temperature);
         name.unknown_unit = !name.temperature_unit;
     }
     return name;
+}
+
+bool is_psi(std::string_view unit)
+{
+    return without_separators(unit) == "psi";
 }
 
 ColumnName pressure_column(std::string_view unit, bool whole_word)
 {
     ColumnName name;
     if (unit.empty()) {
-        name.quantity = ColumnQuantity::pressure;
+        name.input = static_cast<int>(input_pressure);
         return name;
     }
     name.pressure_unit = pressure_unit_named(unit);
     if (name.pressure_unit || (whole_word && !unit.empty()) || is_one_token(unit)) {
-        name.quantity = ColumnQuantity::pressure;
+        name.input = static_cast<int>(input_pressure);
         name.unknown_unit = !name.pressure_unit;
+        name.psi = is_psi(unit);
+    }
+    return name;
+}
+
+// The unit a field that names no input shows: what its last brackets hold
+// ("BHT (°C)", "M (g/mol)"), what follows a degree sign ("Tsurf°C"), or its
+// last word ("BHP bar", "bhp_barg").
+ColumnName shown_unit(std::string_view plain)
+{
+    ColumnName name;
+    std::string_view unit;
+    bool marked = false;  // in brackets or after a degree sign: a unit, whatever it is
+    const char close = plain.empty() ? '\0' : plain.back();
+    const char open = close == ')' ? '(' : close == ']' ? '[' : close == '}' ? '{' : '\0';
+    if (const std::size_t at = open != '\0' ? plain.rfind(open) : std::string_view::npos;
+        at != std::string_view::npos) {
+        unit = plain.substr(at + 1, plain.size() - at - 2);
+        marked = true;
+    } else if (const std::size_t degree = plain.find('@'); degree != std::string_view::npos) {
+        unit = plain.substr(degree);
+        marked = true;
+    } else if (const std::size_t space = plain.find_last_of(" _-"); space != std::string_view::npos) {
+        unit = plain.substr(space + 1);
+    }
+    if (unit.empty()) {
+        return name;
+    }
+    name.temperature_unit = temperature_unit_named(unit);
+    name.pressure_unit = pressure_unit_named(unit);
+    name.psi = is_psi(unit);
+    if (name.temperature_unit) {
+        name.shown = ShownUnit::temperature;
+    } else if (name.pressure_unit || name.psi) {
+        name.shown = ShownUnit::pressure;
+    } else if (marked) {
+        name.shown = ShownUnit::other;
     }
     return name;
 }
@@ -249,7 +352,12 @@ ColumnName read_column_name(std::string_view field)
 {
     const std::string plain = plain_text(field);
     if (is_gravity_name(plain)) {
-        return {ColumnQuantity::gravity, std::nullopt, std::nullopt, false};
+        ColumnName name;
+        name.input = static_cast<int>(input_gravity);
+        return name;
+    }
+    if (const std::optional<ColumnName> fraction = fraction_column(plain)) {
+        return *fraction;
     }
     std::string_view text = plain;
     // "Gas temperature", "gas_pressure": the gas is what every column is of.
@@ -276,12 +384,17 @@ ColumnName read_column_name(std::string_view field)
     const bool unit_follows = rest.empty() || is_word_separator(rest.front()) || rest.front() == '(' ||
                               rest.front() == '[' || rest.front() == '{' || rest.front() == '@';
     if (word == "t" && unit_follows) {
-        return temperature_column(unit, false);
+        if (ColumnName name = temperature_column(unit, false); name.input != no_input) {
+            return name;
+        }
     }
     if (word == "p" && unit_follows) {
-        return pressure_column(unit, false);
+        if (ColumnName name = pressure_column(unit, false); name.input != no_input) {
+            return name;
+        }
     }
-    return {};
+    // Naming no input, it may still show a unit.
+    return shown_unit(plain);
 }
 
 std::string_view temperature_unit_forms()
