@@ -41,15 +41,31 @@ ReducedConditions reduce_by(const GasInputs& inputs, const PseudoCriticals& pseu
     return {reduced_temperature, store_single(pressure_quotient), pressure_quotient};
 }
 
+namespace {
+
+PseudoCriticals rule_pseudo_criticals(const GasInputs& inputs, const PseudoCriticalChoice& choice)
+{
+    switch (choice.rule) {
+    case PseudoCriticalRule::sutton:
+        return sutton_pseudo_criticals(inputs.gravity);
+    case PseudoCriticalRule::piper:
+        return piper_pseudo_criticals(inputs.gravity, choice.sour);
+    case PseudoCriticalRule::kay:
+        return choice.analysis;
+    default:
+        return chart_pseudo_criticals(inputs.gravity);
+    }
+}
+
+}  // namespace
+
 ChosenConditions reduce_case(const GasInputs& inputs, const PseudoCriticalChoice& choice)
 {
     if (choice.rule == PseudoCriticalRule::chart && !is_sour(choice.sour)) {
         return {compute_reduced_conditions(inputs), chart_pseudo_criticals(inputs.gravity)};
     }
-    PseudoCriticals pseudo_criticals = choice.rule == PseudoCriticalRule::chart
-                                           ? chart_pseudo_criticals(inputs.gravity)
-                                           : sutton_pseudo_criticals(inputs.gravity);
-    if (is_sour(choice.sour)) {
+    PseudoCriticals pseudo_criticals = rule_pseudo_criticals(inputs, choice);
+    if (choice.rule != PseudoCriticalRule::piper && is_sour(choice.sour)) {
         pseudo_criticals = wichert_aziz_corrected(pseudo_criticals, choice.sour);
     }
     return {reduce_by(inputs, pseudo_criticals), pseudo_criticals};

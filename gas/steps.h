@@ -27,10 +27,12 @@ double compute_z_slope(float reduced_temperature, float reduced_pressure, const 
 ReducedConditions reduce_by(const GasInputs& inputs, const PseudoCriticals& pseudo_criticals);
 
 // Which pseudo-criticals a case uses, and the sour-gas fractions that
-// correct them (both 0 for a sweet gas).
+// correct them (both 0 for a sweet gas); with Kay's rule, the analysis's
+// own (kay_pseudo_criticals, gas_analysis.h), before the correction.
 struct PseudoCriticalChoice {
     PseudoCriticalRule rule;
     SourFractions sour;
+    PseudoCriticals analysis{0.0, 0.0};
 };
 
 struct ChosenConditions {
@@ -40,7 +42,8 @@ struct ChosenConditions {
 
 // With the chart's rule and a sweet gas, exactly compute_reduced_conditions:
 // the same bits as ever. Otherwise the rule's doubles, corrected by
-// Wichert-Aziz for a sour gas (whose fractions the caller has checked).
+// Wichert-Aziz for a sour gas (whose fractions the caller has checked);
+// Piper's rule takes the acid gases in itself and is not corrected again.
 ChosenConditions reduce_case(const GasInputs& inputs, const PseudoCriticalChoice& choice);
 
 // One case with a choice of pseudo-criticals: the fit's Tr, Pr and Z as

@@ -102,6 +102,19 @@ ReferencePseudoCriticals reference_sutton(long double gravity)
             756.8L - 131.0L * gravity - 3.6L * gravity * gravity};
 }
 
+// Piper, McCain and Corredor, SPE 26668, 1993: J and K from the gravity and
+// the H2S, CO2 and N2 fractions, then Tpc = K^2/J and Ppc = Tpc/J.
+ReferencePseudoCriticals reference_piper(long double gravity, long double h2s, long double co2, long double n2)
+{
+    const long double j = 0.11582L - 0.45820L * h2s * 672.35L / 1306.0L - 0.90348L * co2 * 547.58L / 1071.0L -
+                          0.66026L * n2 * 227.16L / 493.1L + 0.70729L * gravity - 0.099397L * gravity * gravity;
+    const long double k = 3.8216L - 0.06534L * h2s * 672.35L / std::sqrt(1306.0L) -
+                          0.42113L * co2 * 547.58L / std::sqrt(1071.0L) - 0.91249L * n2 * 227.16L / std::sqrt(493.1L) +
+                          17.438L * gravity - 3.2191L * gravity * gravity;
+    const long double temperature = k * k / j;
+    return {temperature, temperature / j};
+}
+
 ReferenceProperties reference_properties(const ReferencePropertyInputs& in)
 {
     const long double t = in.temperature_f + 459.67L;

@@ -21,6 +21,7 @@ struct ReferencePseudoCriticals {
 long double reference_wichert_aziz_epsilon(long double h2s, long double co2);
 ReferencePseudoCriticals reference_wichert_aziz(ReferencePseudoCriticals sweet, long double h2s, long double co2);
 ReferencePseudoCriticals reference_sutton(long double gravity);
+ReferencePseudoCriticals reference_piper(long double gravity, long double h2s, long double co2, long double n2);
 
 // The properties of one case, field units, from its Z and dZ/dPr.
 struct ReferenceProperties {

@@ -115,6 +115,33 @@ TEST(PropertyFidelity, WichertAzizAndSutton)
     }
 }
 
+// Piper, McCain and Corredor over random gases: every fraction from 0 up,
+// the three together at most 1, and gravities a little past either end of
+// the gases the rule was fitted to.
+TEST(PropertyFidelity, Piper)
+{
+    std::mt19937_64 engine(1993);
+    std::uniform_real_distribution<double> fraction(0.0, 1.0);
+    std::uniform_real_distribution<double> gravity_range(0.5, 2.0);
+    Worst worst{"Piper-McCain-Corredor"};
+    for (int i = 0; i < random_cases; ++i) {
+        const double h2s = fraction(engine) * 0.6;
+        const double co2 = fraction(engine) * (1.0 - h2s) * 0.8;
+        const double n2 = fraction(engine) * (1.0 - h2s - co2) * 0.5;
+        const double gravity = gravity_range(engine);
+        const PseudoCriticals piper = piper_pseudo_criticals(gravity, {h2s, co2, n2});
+        const ReferencePseudoCriticals reference = reference_piper(gravity, h2s, co2, n2);
+        const double errors[] = {
+            relative_error(piper.temperature_r, reference.temperature_r),
+            relative_error(piper.pressure_psia, reference.pressure_psia),
+        };
+        for (double e : errors) {
+            worst.note(e);
+            ASSERT_LE(e, 1e-14) << "gravity " << gravity << ", H2S " << h2s << ", CO2 " << co2 << ", N2 " << n2;
+        }
+    }
+}
+
 // Every property from a Hall-Yarborough case: the calculator's chain
 // (pseudo-criticals, Z, slope, properties) against the reference's, and cg
 // against the reference's central difference in pressure.
