@@ -45,6 +45,55 @@ void read_some(int& fd, std::string& into)
     }
 }
 
+// The end of a text, with its control bytes written as escapes.
+std::string shown_tail(const std::string& text)
+{
+    constexpr std::size_t shown = 160;
+    const std::size_t from = text.size() > shown ? text.size() - shown : 0;
+    std::string tail = from > 0 ? "..." : "";
+    for (const char c : text.substr(from)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+            tail += escape;
+        } else {
+            tail += c;
+        }
+    }
+    return tail;
+}
+
+struct WaitSeen {
+    std::size_t sent;
+    std::size_t input_size;
+    bool output_open;
+    bool errors_open;
+};
+
+// What a wait that ran out of time last saw.
+std::string wait_state(const std::vector<std::string>& command, int timeout_seconds, pid_t pid, const WaitSeen& seen,
+                       const ProgramRun& run)
+{
+    std::string line;
+    for (const std::string& word : command) {
+        line += (line.empty() ? "" : " ") + word;
+    }
+    // A child that has exited while its output stays open left the pipe to
+    // another process it started. WNOWAIT leaves it to be reaped as usual.
+    siginfo_t info{};
+    const bool exited =
+        ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+    std::ostringstream state;
+    state << "timed out after " << timeout_seconds << " s running " << line << ": the program "
+          << (exited ? "had exited" : "had not exited") << "; " << seen.sent << " of " << seen.input_size
+          << " input bytes sent; standard output " << (seen.output_open ? "still open" : "closed") << " after "
+          << run.output.size() << " bytes, ending \"" << shown_tail(run.output) << "\"; standard error "
+          << (seen.errors_open ? "still open" : "closed") << " after " << run.errors.size() << " bytes, ending \""
+          << shown_tail(run.errors) << "\"";
+    return state.str();
+}
+
 }  // namespace
 
 std::vector<std::string> command_for(const std::string& path)
@@ -118,6 +167,9 @@ ProgramRun run_command(const std::vector<std::string>& command, const std::strin
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
     while (from_child >= 0 || errors_from_child >= 0) {
         if (std::chrono::steady_clock::now() > deadline) {
+            run.wait_state = wait_state(command, timeout_seconds, pid,
+                                        {sent, input.size(), from_child >= 0, errors_from_child >= 0}, run);
+            std::fprintf(stderr, "%s\n", run.wait_state.c_str());
             ::kill(pid, SIGKILL);
             run.timed_out = true;
             break;

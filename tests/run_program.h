@@ -11,6 +11,11 @@ struct ProgramRun {
     int exit_status = -1;  // valid when exited normally
     int signal = 0;        // the signal that ended it, if any
     bool timed_out = false;
+    // When it timed out: what the wait last saw (the command, whether it
+    // had exited, the input sent, each output still open and the bytes
+    // read), also written to standard error, so that the failure explains
+    // itself.
+    std::string wait_state;
 };
 
 // When VELDRAN_RUN_COMMAND is set in the environment, its space-separated

@@ -112,7 +112,7 @@ TEST(TableJobs, EveryNumberOfThreadsGivesTheSameBytesMessagesAndStatus)
         for (const bool as_file : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (as_file ? ", from a file" : ", from a pipe"));
             const ProgramRun one = run_table("1", c.input, as_file, c.arguments);
-            ASSERT_FALSE(one.timed_out);
+            ASSERT_FALSE(one.timed_out) << one.wait_state;
             EXPECT_EQ(one.signal, 0);
             if (one.exit_status == 2) {
                 // A header refused: nothing written, and why on standard error.
@@ -123,7 +123,7 @@ TEST(TableJobs, EveryNumberOfThreadsGivesTheSameBytesMessagesAndStatus)
             }
             for (const char* jobs : {"2", "7", "64"}) {
                 const ProgramRun many = run_table(jobs, c.input, as_file, c.arguments);
-                EXPECT_FALSE(many.timed_out) << jobs;
+                EXPECT_FALSE(many.timed_out) << jobs << ": " << many.wait_state;
                 EXPECT_EQ(many.exit_status, one.exit_status) << jobs;
                 EXPECT_EQ(many.signal, 0) << jobs;
                 EXPECT_TRUE(many.output == one.output)

@@ -30,7 +30,9 @@ ProgramRun run_veldran(const std::vector<std::string>& arguments, const std::str
 {
     std::vector<std::string> command = command_for(binary);
     command.insert(command.end(), arguments.begin(), arguments.end());
-    return run_command(command, input, input_as_file, 120);
+    ProgramRun run = run_command(command, input, input_as_file, 120);
+    EXPECT_FALSE(run.timed_out) << run.wait_state;
+    return run;
 }
 
 // A file in the test's temporary folder, removed at the end of the test.

@@ -79,7 +79,7 @@ ProgramRun run(const std::string& input, bool as_file = false)
 
 void expect_clean_exit(const ProgramRun& r)
 {
-    EXPECT_FALSE(r.timed_out);
+    EXPECT_FALSE(r.timed_out) << r.wait_state;
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.exit_status, 0);
     EXPECT_EQ(r.errors, "") << "nothing goes to standard error";
@@ -247,7 +247,7 @@ TEST(Transcript, LongAnswerIsOneLineReadWhole)
     const std::string long_pressure = "1000." + std::string(9995, '0');
     const ProgramRun r =
         run(opening_keys + "\n" + long_temperature + "\n" + long_pressure + "\n0.65\n\n0.000000000001\n");
-    EXPECT_FALSE(r.timed_out);
+    EXPECT_FALSE(r.timed_out) << r.wait_state;
     EXPECT_EQ(r.exit_status, 0);
     EXPECT_EQ(
         r.output.substr(0, start.size() + case_page(long_temperature, long_pressure, "0.65", worked_report).size()),

@@ -258,7 +258,7 @@ TEST(HostileInput, EveryRowEndsCleanlyWithItsTranscript)
         const bool measure = row.large && measuring_program_memory();
         const ProgramRun r = measure ? run_command({peak_rss, rss_file, binary}, row.input, false, 120)
                                      : run_program(binary, row.input, false, 120);
-        EXPECT_FALSE(r.timed_out);
+        EXPECT_FALSE(r.timed_out) << r.wait_state;
         EXPECT_EQ(r.signal, 0);
         EXPECT_EQ(r.exit_status, 0);
         EXPECT_EQ(r.errors, "");
@@ -374,7 +374,7 @@ void check_table_rows(bool one_job, bool under_tool)
             command.insert(command.begin(), {peak_rss, rss_file});
         }
         const ProgramRun r = run_command(command, row.input, false, 120);
-        EXPECT_FALSE(r.timed_out);
+        EXPECT_FALSE(r.timed_out) << r.wait_state;
         EXPECT_EQ(r.signal, 0);
         EXPECT_EQ(r.exit_status, row.exit_status);
         EXPECT_EQ(r.errors, row.errors);
