@@ -203,6 +203,22 @@ struct RowSettings {
 #define VELDRAN_CALLER_HAS(settings, field) \
     ((settings).size >= offsetof(veldran_settings, field) + sizeof((settings).field))
 
+// veldran_settings as the library first gave it: a caller's size is at
+// least this one's, on each platform's own layout. A smaller one was never
+// a veldran_settings (the units without a reference list are no version),
+// so it is refused, not read field by field.
+struct FirstSettings {
+    size_t size;
+    veldran_temperature_unit temperature_unit;
+    veldran_pressure_unit pressure_unit;
+    double atmosphere;
+    const char* references;
+    char decimal_mark;
+};
+static_assert(offsetof(FirstSettings, decimal_mark) == offsetof(veldran_settings, decimal_mark),
+              "later versions keep the first one's fields where they were");
+constexpr std::size_t first_settings_size = sizeof(FirstSettings);
+
 bool empty_name(const char* name)
 {
     return name == nullptr || name[0] == '\0';
@@ -247,18 +263,14 @@ veldran_status read_property_settings(const veldran_settings& settings, CaseSett
 veldran_status read_settings(const veldran_settings& given, RowSettings& chosen)
 {
     veldran_settings settings = VELDRAN_SETTINGS_INIT;
-    if (!VELDRAN_CALLER_HAS(given, atmosphere)) {
+    if (given.size < first_settings_size) {
         return VELDRAN_BAD_SETTINGS;
     }
     const int temperature_unit = stored_enum_value(given.temperature_unit);
     const int pressure_unit = stored_enum_value(given.pressure_unit);
     settings.atmosphere = given.atmosphere;
-    if (VELDRAN_CALLER_HAS(given, references)) {
-        settings.references = given.references;
-    }
-    if (VELDRAN_CALLER_HAS(given, decimal_mark)) {
-        settings.decimal_mark = given.decimal_mark == '\0' ? '.' : given.decimal_mark;
-    }
+    settings.references = given.references;
+    settings.decimal_mark = given.decimal_mark == '\0' ? '.' : given.decimal_mark;
     if (VELDRAN_CALLER_HAS(given, standard_pressure)) {
         settings.pseudo_critical = given.pseudo_critical;
         settings.h2s = given.h2s;

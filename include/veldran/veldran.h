@@ -73,8 +73,9 @@ typedef enum veldran_status {
     /* A reference list with a name that is no reference method's (see
      * veldran_reference_name), or an empty name in it. */
     VELDRAN_UNKNOWN_REFERENCE = 14,
-    /* A veldran_settings whose size is smaller than its first version's, or
-     * a decimal mark other than '.' and ','. */
+    /* A veldran_settings whose size is smaller than its first version's
+     * (which ends at decimal_mark: 40 bytes on a 64-bit system), or a
+     * decimal mark other than '.' and ','. */
     VELDRAN_BAD_SETTINGS = 15,
     /* veldran_settings' H2S and CO2 are not mole fractions from 0 to 1 that
      * add up to at most 1 (a NaN, a negative, a percentage): the row has no

@@ -17,6 +17,18 @@
 
 namespace {
 
+// veldran_settings' first version, as the header first published it: the
+// smallest size the library takes.
+struct FirstSettings {
+    size_t size;
+    veldran_temperature_unit temperature_unit;
+    veldran_pressure_unit pressure_unit;
+    double atmosphere;
+    const char* references;
+    char decimal_mark;
+};
+constexpr std::size_t first_settings_size = sizeof(FirstSettings);
+
 struct RowOptions {
     std::vector<std::string> arguments;  // after veldran --table
     veldran_settings settings;
@@ -204,8 +216,6 @@ TEST(ApiRows, RefusedSettingsInputsAndBuffers)
         veldran_settings settings;
         veldran_status status;
     };
-    veldran_settings short_size = settings;
-    short_size.size = sizeof(size_t);
     veldran_settings bad_mark = settings_for(VELDRAN_DEG_F, VELDRAN_PSIA, nullptr, ';');
     veldran_settings unknown = settings_for(VELDRAN_DEG_F, VELDRAN_PSIA, "dak,", '.');
     veldran_settings bad_unit = settings_for(static_cast<veldran_temperature_unit>(9), VELDRAN_PSIA, nullptr, '.');
@@ -224,7 +234,6 @@ TEST(ApiRows, RefusedSettingsInputsAndBuffers)
         {"z from", bad_z_from, VELDRAN_UNKNOWN_REFERENCE},
         {"standard", bad_standard, VELDRAN_BAD_SETTINGS},
         {"infinite standard", infinite_standard, VELDRAN_BAD_SETTINGS},
-        {"short", short_size, VELDRAN_BAD_SETTINGS},
         {"mark", bad_mark, VELDRAN_BAD_SETTINGS},
         {"reference", unknown, VELDRAN_UNKNOWN_REFERENCE},
         {"unit", bad_unit, VELDRAN_UNKNOWN_UNIT},
@@ -238,20 +247,26 @@ TEST(ApiRows, RefusedSettingsInputsAndBuffers)
         EXPECT_EQ(veldran_column_names(&refusal.settings, small, sizeof small, nullptr, nullptr), refusal.status);
         EXPECT_STREQ(small, "") << refusal.what;
     }
-    // A settings value of an older, shorter layout keeps the defaults of
-    // the fields it lacks: no references, a point.
-    veldran_settings old_layout = settings_for(VELDRAN_DEG_F, VELDRAN_PSIA, "dak", ',');
-    old_layout.size = offsetof(veldran_settings, references);
-    ASSERT_EQ(veldran_case_row(&old_layout, 100, 1000, 0.65, &row, values, 16, texts, sizeof texts), VELDRAN_OK);
-    EXPECT_EQ(row.column_count, 6U);
-    EXPECT_STREQ(texts, "1.492327");  // Pr, with a point
-    // A layout that ends before the properties' fields takes none of them.
-    veldran_settings before_properties =
-        with_properties(settings_for(VELDRAN_DEG_F, VELDRAN_PSIA, "dak", '.'), "sutton", 0.5, 0.5, "dak");
-    before_properties.size = offsetof(veldran_settings, pseudo_critical);
-    ASSERT_EQ(veldran_case_row(&before_properties, 100, 1000, 0.65, &row, values, 16, texts, sizeof texts), VELDRAN_OK);
+    // Every size below the first version's was never a veldran_settings,
+    // however many of its fields it would cover: refused, not read.
+    for (std::size_t size = 0; size < first_settings_size; ++size) {
+        veldran_settings too_short = settings_for(VELDRAN_DEG_F, VELDRAN_PSIA, "dak", ',');
+        too_short.size = size;
+        EXPECT_EQ(veldran_case_row(&too_short, 100, 1000, 0.65, &row, values, 16, texts, sizeof texts),
+                  VELDRAN_BAD_SETTINGS)
+            << size;
+        EXPECT_EQ(veldran_column_names(&too_short, small, sizeof small, nullptr, nullptr), VELDRAN_BAD_SETTINGS)
+            << size;
+    }
+    // The first version's layout takes its own fields and keeps the
+    // defaults of those it lacks: the chart's rule, a sweet gas, no
+    // properties.
+    veldran_settings first_layout =
+        with_properties(settings_for(VELDRAN_DEG_F, VELDRAN_PSIA, "dak", ','), "sutton", 0.5, 0.5, "dak");
+    first_layout.size = first_settings_size;
+    ASSERT_EQ(veldran_case_row(&first_layout, 100, 1000, 0.65, &row, values, 16, texts, sizeof texts), VELDRAN_OK);
     EXPECT_EQ(row.column_count, 8U);
-    EXPECT_STREQ(texts, "1.492327");  // the chart's rule, a sweet gas
+    EXPECT_STREQ(texts, "1,492327");  // Pr, with the first version's comma
     // Fractions that are not mole fractions: a row with no figures and the
     // note that says why, never a guess; the row's texts are all there.
     for (const auto& [h2s, co2] : {std::pair<double, double>{5, 0}, {-0.1, 0}, {0, NAN}, {0.6, 0.5}}) {
