@@ -8,9 +8,9 @@
 //
 // The first three entries are the case's own inputs, which every row has:
 // the temperature, the pressure and the gravity, in that order (today's
-// three fields). Those after them are the case settings' inputs (the H2S
-// and CO2 mole fractions): an option gives one for every case, or a table's
-// column row by row.
+// three fields). Those after them are the case settings' inputs (the H2S,
+// CO2 and N2 mole fractions): an option gives one for every case, or a
+// table's column row by row.
 #pragma once
 
 #include <cstddef>
@@ -71,6 +71,7 @@ constexpr std::string_view gravity_names[] = {
     "relativedensity"};
 constexpr std::string_view h2s_names[] = {"h2s", "hydrogensulfide", "hydrogensulphide"};
 constexpr std::string_view co2_names[] = {"co2", "carbondioxide"};
+constexpr std::string_view n2_names[] = {"n2", "nitrogen"};
 
 constexpr void set_h2s(CaseSettings& settings, double value)
 {
@@ -80,6 +81,10 @@ constexpr void set_co2(CaseSettings& settings, double value)
 {
     settings.sour.co2 = value;
 }
+constexpr void set_n2(CaseSettings& settings, double value)
+{
+    settings.sour.n2 = value;
+}
 constexpr double h2s_of(const CaseSettings& settings)
 {
     return settings.sour.h2s;
@@ -87,6 +92,10 @@ constexpr double h2s_of(const CaseSettings& settings)
 constexpr double co2_of(const CaseSettings& settings)
 {
     return settings.sour.co2;
+}
+constexpr double n2_of(const CaseSettings& settings)
+{
+    return settings.sour.n2;
 }
 
 }  // namespace input_entries
@@ -99,6 +108,8 @@ inline constexpr CaseInput case_inputs[] = {
      input_entries::mole_fraction_text, "--h2s", input_entries::set_h2s, input_entries::h2s_of},
     {"co2", input_entries::co2_names, InputUnitKind::mole_fraction, input_entries::is_mole_fraction,
      input_entries::mole_fraction_text, "--co2", input_entries::set_co2, input_entries::co2_of},
+    {"n2", input_entries::n2_names, InputUnitKind::mole_fraction, input_entries::is_mole_fraction,
+     input_entries::mole_fraction_text, "--n2", input_entries::set_n2, input_entries::n2_of},
 };
 constexpr std::size_t case_input_count = std::size(case_inputs);
 

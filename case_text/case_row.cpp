@@ -301,6 +301,8 @@ std::string_view note_text(int bit)
         return viscosity_range_note;
     case 4:
         return property_inputs_note;
+    case 5:
+        return nitrogen_rule_note;
     default:
         break;
     }
@@ -336,6 +338,10 @@ CaseRow fill_row_with_fractions(const GasInputs& inputs, NoteFlags given_notes, 
     // keeps its inputs and says why it has no figures.
     if (check_sour_fractions(sour) != SourFractionsCheck::valid) {
         row.notes |= note_sour_fractions;
+        return row;
+    }
+    if (sour.n2 != 0.0 && !rule_takes_nitrogen(settings.pseudo_critical)) {
+        row.notes |= note_nitrogen_rule;
         return row;
     }
     row.computed = true;

@@ -43,7 +43,8 @@ constexpr NoteFlags note_sour_fractions = 1U << (first_property_note + 1);  // n
 constexpr NoteFlags note_wichert_aziz_range = 1U << (first_property_note + 2);
 constexpr NoteFlags note_viscosity_range = 1U << (first_property_note + 3);
 constexpr NoteFlags note_property_inputs = 1U << (first_property_note + 4);
-constexpr int note_count = first_property_note + 5;
+constexpr NoteFlags note_nitrogen_rule = 1U << (first_property_note + 5);  // no figures: the case is not run
+constexpr int note_count = first_property_note + 6;
 static_assert(note_count <= 32);
 
 // The text of note bit number bit (0 to note_count - 1).
@@ -56,7 +57,8 @@ struct CaseRow {
     ReferenceFigures references[reference_method_count];  // of the methods chosen
     NoteFlags notes;
     // False when the case could not be run (fractions that are not mole
-    // fractions): every figure is then empty, and the note says why.
+    // fractions, or nitrogen under a rule with no term for it): every
+    // figure is then empty, and the note says why.
     bool computed;
     SourFractions sour;                // the case's, from the settings or its row
     PseudoCriticals pseudo_criticals;  // those Tr and Pr were made with (set with the properties)
@@ -70,7 +72,7 @@ NoteFlags notes_on_given_inputs(double temperature, double pressure, const UnitC
 // The row of a case from its stored inputs: the fit, its figures, the
 // chosen reference methods and the notes (given_notes are the inputs' own).
 CaseRow fill_row(const GasInputs& inputs, NoteFlags given_notes, const CaseSettings& settings);
-// The same with the case's own sour-gas fractions, as a table's h2s and co2
+// The same with the case's own H2S, CO2 and N2 fractions, as a table's
 // columns or a library call give them.
 CaseRow fill_row_with_fractions(const GasInputs& inputs, NoteFlags given_notes, const CaseSettings& settings,
                                 const SourFractions& sour);

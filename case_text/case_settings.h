@@ -26,6 +26,9 @@ inline std::optional<PseudoCriticalRule> parse_pseudo_critical(std::string_view 
     if (same_name_in_any_case(name, "sutton")) {
         return PseudoCriticalRule::sutton;
     }
+    if (same_name_in_any_case(name, "piper")) {
+        return PseudoCriticalRule::piper;
+    }
     return std::nullopt;
 }
 
@@ -51,9 +54,11 @@ struct CaseSettings {
     UnitChoice units;
     ReferenceSet references;
     PseudoCriticalRule pseudo_critical = PseudoCriticalRule::chart;
-    // Mole fractions of H2S and CO2 for every case; a table's h2s and co2
-    // columns give them row by row instead. Both 0: a sweet gas.
-    SourFractions sour{0.0, 0.0};
+    // Mole fractions of H2S, CO2 and N2 for every case; a table's h2s, co2
+    // and n2 columns give them row by row instead. H2S and CO2 both 0: a
+    // sweet gas. Nitrogen is taken only by a rule with a term for it
+    // (rule_takes_nitrogen): with the others a gas with N2 is refused.
+    SourFractions sour{0.0, 0.0, 0.0};
     // The properties' columns: Tpc, Ppc, density, Bg, cg and viscosity.
     bool properties = false;
     // The Z they are worked out from: z_from_fit or a reference method's index.

@@ -19,7 +19,11 @@ constexpr std::string_view reduced_beyond_single_text =
 
 // The pseudo-criticals, the sour-gas correction and the properties.
 constexpr std::string_view sutton_gravity_note = "gravity is outside 0.57 to 1.68 for Sutton";
-constexpr std::string_view sour_fractions_note = "h2s and co2 must be fractions from 0 to 1, at most 1 in all";
+constexpr std::string_view sour_fractions_note = "h2s, co2 and n2 must be fractions from 0 to 1, at most 1 in all";
 constexpr std::string_view wichert_aziz_range_note = "outside the gases and conditions of Wichert-Aziz";
 constexpr std::string_view viscosity_range_note = "outside Lee-Gonzalez-Eakin's conditions for viscosity";
 constexpr std::string_view property_inputs_note = "no properties without P, T (absolute) and gravity above 0";
+// A gas with nitrogen under a rule with no term for it: not run rather than
+// run as if the nitrogen were not there.
+constexpr std::string_view nitrogen_rule_note =
+    "n2 needs --pseudo-critical piper: chart and sutton have no term for it";

@@ -1,5 +1,6 @@
 #include "cli/options.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -140,7 +141,7 @@ const char* choose_pseudo_critical(Options& options, const char* value)
 {
     const std::optional<PseudoCriticalRule> rule = parse_pseudo_critical(value);
     if (!rule) {
-        return "--pseudo-critical takes chart or sutton, not";
+        return "--pseudo-critical takes chart, sutton or piper, not";
     }
     options.settings.cases.pseudo_critical = *rule;
     return nullptr;
@@ -297,13 +298,48 @@ std::optional<double> option_number(const Options& options, std::string_view tex
     return value;
 }
 
+// The mole fractions that have an option (--h2s, --co2, --n2), by their
+// place among themselves: the sums over 1 are refused naming those given.
+constexpr std::size_t fraction_option_count()
+{
+    std::size_t count = 0;
+    for (const CaseInput& entry : case_inputs) {
+        count += !entry.option.empty() && entry.unit_kind == InputUnitKind::mole_fraction ? 1 : 0;
+    }
+    return count;
+}
+constexpr std::size_t fraction_options = fraction_option_count();
+static_assert(fraction_options <= 4, "one refusal for each set of fractions given");
+
 // "--h2s takes a mole fraction from 0 to 1 (5 % is 0.05), not", for each
-// input with an option, from its entry.
+// input with an option, from its entry; and for each set of the fractions'
+// options, "--h2s and --co2 add up to more than 1 with --co2", naming those
+// given and the last of them, whose value is named after it.
 struct InputRefusals {
     ReferenceRefusal texts[case_input_count];
-    // "--h2s and --co2 add up to more than 1 with", the mole fractions' options.
-    ReferenceRefusal over_one;
+    ReferenceRefusal over_one[std::size_t{1} << fraction_options];
+    std::size_t fraction_input[fraction_options];
 };
+
+constexpr void add_over_one(ReferenceRefusal& text, const InputRefusals& refusals, std::size_t set)
+{
+    const int given = std::popcount(set);
+    int named = 0;
+    std::string_view last;
+    for (std::size_t k = 0; k < fraction_options; ++k) {
+        if ((set & (std::size_t{1} << k)) == 0) {
+            continue;
+        }
+        if (named > 0) {
+            text.add(named + 1 == given ? " and " : ", ");
+        }
+        last = case_inputs[refusals.fraction_input[k]].option;
+        text.add(last);
+        ++named;
+    }
+    text.add(" add up to more than 1 with ");
+    text.add(last);
+}
 
 constexpr InputRefusals make_input_refusals()
 {
@@ -319,23 +355,13 @@ constexpr InputRefusals make_input_refusals()
         text.add(" takes ");
         text.add(entry.range_text);
         text.add(", not");
-        fractions += entry.unit_kind == InputUnitKind::mole_fraction ? 1 : 0;
-    }
-    std::size_t named = 0;
-    std::string_view last;
-    for (const CaseInput& entry : case_inputs) {
-        if (!entry.option.empty() && entry.unit_kind == InputUnitKind::mole_fraction) {
-            if (named > 0) {
-                refusals.over_one.add(named + 1 == fractions ? " and " : ", ");
-            }
-            refusals.over_one.add(entry.option);
-            last = entry.option;
-            ++named;
+        if (entry.unit_kind == InputUnitKind::mole_fraction) {
+            refusals.fraction_input[fractions++] = input;
         }
     }
-    // The value named is the last fraction's, which took the sum over 1.
-    refusals.over_one.add(" add up to more than 1 with ");
-    refusals.over_one.add(last);
+    for (std::size_t set = 1; set < std::size(refusals.over_one); ++set) {
+        add_over_one(refusals.over_one[set], refusals, set);
+    }
     return refusals;
 }
 
@@ -347,7 +373,6 @@ constexpr InputRefusals input_refusals = make_input_refusals();
 const char* input_problem(Options& options, const char*& argument)
 {
     CaseSettings& cases = options.settings.cases;
-    const char* last_fraction = nullptr;
     for (std::size_t input = 0; input < case_input_count; ++input) {
         const char* text = options.input_texts[input];
         if (text == nullptr) {
@@ -361,11 +386,21 @@ const char* input_problem(Options& options, const char*& argument)
         }
         entry.set(cases, *value);
         options.settings.inputs_given_by_option |= input_bit(input);
-        last_fraction = entry.unit_kind == InputUnitKind::mole_fraction ? text : last_fraction;
     }
-    if (inputs_over_one(cases) != 0) {
-        argument = last_fraction;
-        return input_refusals.over_one.text;
+    if (const InputSet over = inputs_over_one(cases); over != 0) {
+        std::size_t set = 0;
+        for (std::size_t k = 0; k < fraction_options; ++k) {
+            if ((over & input_bit(input_refusals.fraction_input[k])) != 0) {
+                set |= std::size_t{1} << k;
+                argument = options.input_texts[input_refusals.fraction_input[k]];
+            }
+        }
+        return input_refusals.over_one[set].text;
+    }
+    // Nitrogen is never dropped silently: only a rule with a term for it takes it.
+    if (cases.sour.n2 != 0.0 && !rule_takes_nitrogen(cases.pseudo_critical)) {
+        argument = "--n2";
+        return "chart and sutton have no term for nitrogen: --pseudo-critical piper takes";
     }
     return nullptr;
 }
@@ -588,10 +623,12 @@ std::string_view help_text()
            "                   Yarborough's) or dak,hy: in a table with the fit's\n"
            "                   difference from each, on the case page as a line\n"
            "  --pseudo-critical RULE  the pseudo-critical temperature and pressure by\n"
-           "                   chart (the default, the fit's own rule) or sutton\n"
-           "                   (Sutton's, 1985)\n"
+           "                   chart (the default, the fit's own rule), sutton\n"
+           "                   (Sutton's, 1985) or piper (Piper-McCain-Corredor's,\n"
+           "                   1993, which takes H2S, CO2 and N2 itself)\n"
            "  --h2s X, --co2 X the mole fractions (0 to 1) of H2S and CO2, which\n"
            "                   correct the pseudo-criticals by Wichert-Aziz\n"
+           "  --n2 X           the mole fraction of N2; only piper has a term for it\n"
            "  --properties     add Tpc, Ppc, the density, Bg, cg and the viscosity\n"
            "                   (Lee-Gonzalez-Eakin) after the other columns or lines\n"
            "  --z-from METHOD  with --properties, their Z: fit (the default), dak or hy\n"

@@ -537,6 +537,7 @@ TEST(TableMode, PseudoCriticalRuleAndSourGas)
     for (const std::vector<std::string>& same : std::vector<std::vector<std::string>>{
              {"--table", "--pseudo-critical", "chart"},
              {"--table", "--pseudo-critical=CHART", "--h2s", "0", "--co2", "0"},
+             {"--table", "--n2", "0"},
          }) {
         EXPECT_EQ(run_veldran(same, input).output, plain.output) << same[1];
     }
@@ -556,6 +557,24 @@ TEST(TableMode, PseudoCriticalRuleAndSourGas)
     EXPECT_NE(sour.output.find(",outside the gases and conditions of Wichert-Aziz; outside Lee-Gonzalez-Eakin's"),
               std::string::npos)
         << sour.output;
+}
+
+// Piper-McCain-Corredor's rule: its own check value (gravity 0.7, 15 % CO2:
+// 363.9387708 R and 738.3190068 psia) as the properties' Tpc and Ppc, and
+// nitrogen moving them; with the gravity as stored (0.7 in single precision).
+TEST(TableMode, PiperTakesTheAcidGasesAndNitrogen)
+{
+    const ProgramRun check =
+        run_veldran({"--table", "--pseudo-critical", "piper", "--co2", "0.15", "--properties"}, "160,3500,0.7\n");
+    EXPECT_EQ(check.exit_status, 0) << check.errors;
+    EXPECT_NE(check.output.find(",,363.939,738.319,"), std::string::npos) << check.output;
+    const ProgramRun nitrogen = run_veldran(
+        {"--table", "--pseudo-critical=PIPER", "--co2", "0.15", "--n2", "0.1", "--properties"}, "160,3500,0.7\n");
+    EXPECT_EQ(nitrogen.exit_status, 0) << nitrogen.errors;
+    EXPECT_EQ(nitrogen.output.find(",,363.939,738.319,"), std::string::npos) << nitrogen.output;
+    const ProgramRun refused = run_veldran({"--table", "--n2", "0.1"}, "160,3500,0.7\n");
+    EXPECT_EQ(refused.exit_status, 2);
+    EXPECT_NE(refused.errors.find("--pseudo-critical piper"), std::string::npos) << refused.errors;
 }
 
 // --reference takes the methods' names in any case and as a list: each way
