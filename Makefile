@@ -260,24 +260,24 @@ release:
 	  -DVELDRAN_PYTHON_EXECUTABLE=$(PYTHON) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
 
+# make install and make uninstall touch PREFIX (under DESTDIR) and nothing
+# else; the Calc extension has targets of its own, below.
 install: release
 	cmake --install $(RELEASE_BUILD) --prefix $(PREFIX)
-	@$(MAKE) --no-print-directory install-calc
+	@echo "The Calc extension is not installed by make install: make install-calc adds it for every user" \
+	  "of the LibreOffice at $(dir $(UNOPKG)) (as root), or see the README for yourself alone."
 
 uninstall: release
 	cmake -D BUILD=$(RELEASE_BUILD) -D PREFIX=$(PREFIX) -P cmake/uninstall.cmake
-	@if [ -z "$(DESTDIR)" ] && [ -x $(UNOPKG) ] && [ -w $(SHARED_EXTENSIONS) ] && \
-	  $(UNOPKG) list --shared $(EXTENSION_ID) >/dev/null 2>&1; then \
-	  $(UNOPKG) remove --shared $(EXTENSION_ID) && echo "Removed the Calc extension from $(SHARED_EXTENSIONS)"; fi
 
-# The Calc extension goes to LibreOffice's shared extensions, for every user
-# of the office found at UNOPKG's folder, when there is one and it may be
-# written (root) and no DESTDIR is set; otherwise make install says how to
-# add it.
+# make install-calc adds the Calc extension to LibreOffice's shared
+# extensions, for every user of the office found at UNOPKG's folder, when
+# there is one and it may be written (root); otherwise it says how to add
+# it. make uninstall-calc removes it from there.
 UNOPKG            ?= /usr/lib/libreoffice/program/unopkg
 SHARED_EXTENSIONS ?= $(dir $(UNOPKG))../share/uno_packages
 EXTENSION_ID      := org.veldran.calc
-.PHONY: install-calc
+.PHONY: install-calc uninstall-calc
 install-calc:
 	@if [ -n "$(DESTDIR)" ] || [ ! -x $(UNOPKG) ]; then \
 	  echo "No LibreOffice at $(UNOPKG) (or a DESTDIR): the Calc extension is not installed. make oxt builds it."; \
@@ -288,6 +288,11 @@ install-calc:
 	  $(UNOPKG) add --shared --force --suppress-license $(OXT_BUILD)/veldran.oxt && \
 	  echo "Added the Calc extension to $(SHARED_EXTENSIONS), for every user of that LibreOffice"; \
 	fi
+
+uninstall-calc:
+	@if [ -x $(UNOPKG) ] && [ -w $(SHARED_EXTENSIONS) ] && $(UNOPKG) list --shared $(EXTENSION_ID) >/dev/null 2>&1; then \
+	  $(UNOPKG) remove --shared $(EXTENSION_ID) && echo "Removed the Calc extension from $(SHARED_EXTENSIONS)"; \
+	else echo "The Calc extension is not among the shared extensions of $(dir $(UNOPKG))"; fi
 
 # The Debian packages include libreoffice-veldran, the Calc extension, which
 # needs the LibreOffice SDK to build.

@@ -32,7 +32,7 @@ if(veldran_calc_on)
                      DEPENDS ${calc_sources} VERBATIM)
   add_custom_target(veldran_calc ALL DEPENDS ${PROJECT_BINARY_DIR}/calc/unpacked.stamp)
   # Only the package installs it there: a plain install under a prefix
-  # would put it where no LibreOffice looks (make install adds the .oxt
+  # would put it where no LibreOffice looks (make install-calc adds the .oxt
   # with unopkg instead).
   install(CODE "
     if(VELDRAN_DEB_LAYOUT)

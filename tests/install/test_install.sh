@@ -158,6 +158,27 @@ for folder in share/doc/veldran include/veldran "$libdir/cmake/veldran"; do
   [ ! -e "$destdir/usr/local/$folder" ] || fail "the uninstall left the folder $folder"
 done
 
+# -- make install and make uninstall, as root too, touch PREFIX alone: the
+# LibreOffice beside them (a stand-in unopkg that notes each call, with
+# shared extensions it may write) is left alone. The release build is this
+# build (-o release: not rebuilt).
+office=$scratch/office
+mkdir -p "$office/program" "$office/share/uno_packages"
+printf '#!/bin/sh\necho "$*" >>"%s/unopkg-calls"\n' "$office" >"$office/program/unopkg"
+chmod +x "$office/program/unopkg"
+prefix=$scratch/prefix
+for target in install uninstall; do
+  make --no-print-directory -C "$source_dir" -o release "$target" RELEASE_BUILD="$build_dir" PREFIX="$prefix" \
+    UNOPKG="$office/program/unopkg" >"$scratch/make-$target.log" 2>&1 ||
+    fail "make $target PREFIX=$prefix failed: $(tail -n 5 "$scratch/make-$target.log")"
+  [ ! -e "$office/unopkg-calls" ] || fail "make $target ran unopkg $(cat "$office/unopkg-calls")"
+  rm -f "$office/unopkg-calls"
+  [ "$target" = uninstall ] || [ -x "$prefix/bin/veldran" ] || fail "make install put no program in $prefix"
+done
+grep -q "make install-calc adds it for every user" "$scratch/make-install.log" ||
+  fail "make install does not say how to add the Calc extension: $(cat "$scratch/make-install.log")"
+[ -z "$(find "$prefix" -type f)" ] || fail "make uninstall left $(find "$prefix" -type f)"
+
 # -- The Debian packages: their fields, their files, lintian, and what they
 # hold at work.
 "$cpack" --config "$build_dir/CPackConfig.cmake" -G DEB -B "$scratch/package" >/dev/null || fail "cpack failed"
