@@ -362,7 +362,23 @@ PowApproximation pow_double_double(double x, double y)
     return {scaled.hi, scaled.lo, k};
 }
 
+bool exp_first_phase(PowKernel kernel, double t, double& result)
+{
+    return kernel == PowKernel::fused ? exp_first_phase_fused(t, result) : exp_first_phase_plain(t, result);
+}
+
 double portable_exp(double t)
+{
+    // The first phase decides nearly every t, at a fraction of the
+    // double-double steps' cost, and gives the same double where it does.
+    double result = 0;
+    if (fused_kernel_runs_here() ? exp_first_phase_fused(t, result) : exp_first_phase_plain(t, result)) {
+        return result;
+    }
+    return portable_exp_by_double_double(t);
+}
+
+double portable_exp_by_double_double(double t)
 {
     if (std::isnan(t)) {
         return t;

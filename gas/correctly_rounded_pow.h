@@ -36,5 +36,10 @@ double pow_slow_path(double x, double y);
 // e^t by the fast path's own double-double steps, rounded once: within a
 // relative 2^-92 of the exact value before that rounding, and, since it uses
 // only additions and multiplications of doubles, the same bits on every
-// target, unlike the platform's exp. Not always the nearest double.
+// target, unlike the platform's exp. Not always the nearest double. The
+// exp of the pow's first phase (gas/pow_first_phase.h) answers first, and
+// gives the same double wherever it answers.
 double portable_exp(double t);
+// portable_exp by the double-double steps alone, so that tests can hold the
+// first phase's answers against it.
+double portable_exp_by_double_double(double t);

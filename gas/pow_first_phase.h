@@ -58,6 +58,14 @@ bool pow_first_phase_plain(double x, double y, double& result);
 bool pow_first_phase_fused(double x, double y, double& result);
 PowFirstPhaseValue pow_first_phase_value_plain(double x, double y);
 PowFirstPhaseValue pow_first_phase_value_fused(double x, double y);
+// e^t by the same kernels' exp alone, for |t| below 708: the nearest
+// double, or false when the bound does not decide it (about one t in 2^12);
+// portable_exp (gas/correctly_rounded_pow.h) gives the same double wherever
+// this decides.
+bool exp_first_phase(PowKernel kernel, double t, double& result);
+bool exp_first_phase_plain(double t, double& result);
+bool exp_first_phase_fused(double t, double& result);
+
 // Whether this build has a fused kernel at all: on x86-64, where
 // pow_first_phase_fused.cpp is compiled for FMA, and on aarch64.
 #if defined(__x86_64__) || defined(__aarch64__)

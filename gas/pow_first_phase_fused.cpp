@@ -16,3 +16,8 @@ PowFirstPhaseValue pow_first_phase_value_fused(double x, double y)
 {
     return pow_kernel::value_of<pow_fused_kernel_built>(x, y);
 }
+
+bool exp_first_phase_fused(double t, double& result)
+{
+    return pow_kernel::exp_first_phase<pow_fused_kernel_built>(t, result);
+}

@@ -213,6 +213,29 @@ inline bool first_phase(double x, double y, double& result)
     return true;
 }
 
+// e^t for |t| < 708 from the same exp kernel: the nearest double, or false
+// when the bound does not decide it. The bound is the kernel's 2^-65 and
+// 2^-90 beside it, so that a decided t has no point halfway between two
+// doubles within 2^-90 of the exact value either: portable_exp's own
+// double-double value, within 2^-92 of it, then rounds to the same double.
+template <bool Fused>
+inline bool exp_first_phase(double t, double& result)
+{
+    if (!(magnitude<Fused>(t) < 708.0)) {
+        return false;
+    }
+    const ExpValue e = exp_of<Fused>(Dd{t, 0.0});
+    const double margin = (0x1p-65 + 0x1p-90) * e.scaled.hi;
+    const double low = e.scaled.hi + (e.scaled.lo - margin);
+    const double high = e.scaled.hi + (e.scaled.lo + margin);
+    if (low != high) {
+        return false;
+    }
+    // Exact: e^-708 is a normal double.
+    result = low * double_of<Fused>(static_cast<std::uint64_t>(e.k + 1023) << 52);
+    return true;
+}
+
 }  // namespace pow_kernel
 
 #undef POW_KERNEL_INLINE

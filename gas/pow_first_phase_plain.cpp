@@ -10,3 +10,8 @@ PowFirstPhaseValue pow_first_phase_value_plain(double x, double y)
 {
     return pow_kernel::value_of<false>(x, y);
 }
+
+bool exp_first_phase_plain(double t, double& result)
+{
+    return pow_kernel::exp_first_phase<false>(t, result);
+}

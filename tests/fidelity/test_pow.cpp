@@ -353,3 +353,53 @@ TEST(PortableExp, StaysWithinOneRoundingOfTheExactValue)
     EXPECT_TRUE(std::isnan(portable_exp(std::numeric_limits<double>::quiet_NaN())));
     EXPECT_GT(portable_exp(-740.0), 0.0);  // a subnormal, not zero
 }
+
+namespace {
+
+// e^t to the nearest double by MPFR.
+double nearest_exp(double t)
+{
+    mpfr_t exact;
+    mpfr_init2(exact, 300);
+    mpfr_set_d(exact, t, MPFR_RNDN);
+    mpfr_exp(exact, exact, MPFR_RNDN);
+    const double nearest = mpfr_get_d(exact, MPFR_RNDN);
+    mpfr_clear(exact);
+    return nearest;
+}
+
+}  // namespace
+
+// The exp first phase, on either kernel: where it answers, the nearest
+// double and the double-double steps' own double, bit for bit, so that
+// portable_exp gives what it gave before the first phase; and it answers
+// nearly every t, over the DAK column's range and the whole range.
+TEST(PortableExp, FirstPhaseGivesTheDoubleDoubleStepsDoubleWhereItAnswers)
+{
+    for (const PowKernel kernel : kernels_here()) {
+        std::mt19937_64 engine(11);
+        std::uniform_real_distribution<double> dak_range(-26.0, 0.0);
+        std::uniform_real_distribution<double> whole_range(-707.9, 707.9);
+        int answered = 0;
+        constexpr int cases = 1000000;
+        for (int i = 0; i < cases; ++i) {
+            const double t = i % 2 == 0 ? dak_range(engine) : whole_range(engine);
+            double result = 0;
+            if (!exp_first_phase(kernel, t, result)) {
+                continue;
+            }
+            ++answered;
+            ASSERT_TRUE(same(result, portable_exp_by_double_double(t))) << kernel_name(kernel) << " exp(" << t << ")";
+            if (i % 10 == 0) {
+                ASSERT_TRUE(same(result, nearest_exp(t))) << kernel_name(kernel) << " exp(" << t << ")";
+            }
+        }
+        std::printf("  %s: the exp first phase answered %d of %d\n", kernel_name(kernel), answered, cases);
+        EXPECT_GT(answered, cases / 1000 * 998) << kernel_name(kernel);
+        // Beyond its range it leaves the limits to the double-double steps.
+        double result = 0;
+        EXPECT_FALSE(exp_first_phase(kernel, 708.0, result));
+        EXPECT_FALSE(exp_first_phase(kernel, -708.0, result));
+        EXPECT_FALSE(exp_first_phase(kernel, std::numeric_limits<double>::quiet_NaN(), result));
+    }
+}
