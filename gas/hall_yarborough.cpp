@@ -94,9 +94,12 @@ bool hy_covers_pr(double pr)
     return pr >= hy_lowest_pr && pr <= hy_highest_pr;
 }
 
+// Z = A*Pr/y at the root: the root alone, without the slope's evaluation.
 double z_hy(double tr, double pr)
 {
-    return z_hy_with_slope(tr, pr).z;
+    const HyTerms k = terms_at(tr);
+    const double target = k.a * pr;
+    return target / gas_root(k, target);
 }
 
 // Z = A*Pr/y at the root. Along the equation Z(y) = F(y)/y, F being f
