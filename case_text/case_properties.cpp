@@ -5,29 +5,28 @@
 namespace {
 
 // The chosen Z and its slope, or none.
-bool chosen_z(const ChosenCase& chosen, const CaseSettings& settings, ZWithSlope& z)
+bool chosen_z(const ChosenCase& chosen, const CaseSettings& settings, const ReferenceFigures& from_method,
+              ZWithSlope& z)
 {
     if (settings.z_from == z_from_fit) {
         z = {chosen.result.z_factor, chosen.z_slope};
         return !std::isnan(chosen.result.z_factor);
     }
-    const ReferenceMethod& method = reference_methods[static_cast<std::size_t>(settings.z_from)];
-    const double tr = chosen.result.reduced_temperature;
-    const double pr = chosen.result.reduced_pressure;
-    if (!method.covers_tr(tr) || !method.covers_pr(pr)) {
+    if (!from_method.covers_tr || !from_method.covers_pr) {
         return false;
     }
-    z = method.z_with_slope(tr, pr);
+    z = {from_method.z_factor, from_method.z_slope};
     return true;
 }
 
 }  // namespace
 
-PropertyFigures property_figures(const GasInputs& inputs, const ChosenCase& chosen, const CaseSettings& settings)
+PropertyFigures property_figures(const GasInputs& inputs, const ChosenCase& chosen, const CaseSettings& settings,
+                                 const ReferenceFigures& from_method)
 {
     PropertyFigures figures{};
     ZWithSlope z{};
-    figures.has_z = chosen_z(chosen, settings, z);
+    figures.has_z = chosen_z(chosen, settings, from_method, z);
     // A density, a Bg or a viscosity of a gas at no pressure, below absolute
     // zero or of no weight would be a figure of nothing: none is given.
     const double absolute_temperature = static_cast<double>(inputs.temperature_f) + properties_rankine_offset;

@@ -13,7 +13,10 @@ struct PropertyFigures {
     GasProperties properties;  // set only when has_z and inputs_allow
 };
 
-PropertyFigures property_figures(const GasInputs& inputs, const ChosenCase& chosen, const CaseSettings& settings);
+// from_method holds the figures, with the slope, of the method --z-from
+// names (reference_figures_with_slope); it is not read when the Z is the fit's.
+PropertyFigures property_figures(const GasInputs& inputs, const ChosenCase& chosen, const CaseSettings& settings,
+                                 const ReferenceFigures& from_method);
 
 // The pseudo-critical choice of the settings for a case with these fractions.
 inline PseudoCriticalChoice pseudo_critical_choice(const CaseSettings& settings, const SourFractions& sour)

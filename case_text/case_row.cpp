@@ -211,10 +211,12 @@ Value viscosity(const CaseRow& row, const UnitChoice& /*units*/)
     return has_properties(row) ? Value(row.properties.properties.viscosity_cp) : std::nullopt;
 }
 
-void note_reference(CaseRow& row, std::size_t method)
+void note_reference(CaseRow& row, std::size_t method, bool with_slope)
 {
-    const ReferenceFigures reference =
-        reference_figures(reference_methods[method], row.result.reduced_temperature, row.result.reduced_pressure);
+    const double tr = row.result.reduced_temperature;
+    const double pr = row.result.reduced_pressure;
+    const ReferenceFigures reference = with_slope ? reference_figures_with_slope(reference_methods[method], tr, pr)
+                                                  : reference_figures(reference_methods[method], tr, pr);
     row.references[method] = reference;
     if (!reference.covers_tr) {
         row.notes |= note_reference_tr(method);
@@ -359,13 +361,18 @@ CaseRow fill_row_with_fractions(const GasInputs& inputs, NoteFlags given_notes, 
     }
     // The method the properties' Z comes from says where it has none, shown or not.
     const bool properties_from_method = settings.properties && settings.z_from != z_from_fit;
+    // The method the properties take their Z from is solved once, with its slope.
     for (std::size_t i = 0; i < reference_method_count; ++i) {
-        if (settings.references.has(i) || (properties_from_method && settings.z_from == static_cast<int>(i))) {
-            note_reference(row, i);
+        const bool gives_properties_z = properties_from_method && settings.z_from == static_cast<int>(i);
+        if (settings.references.has(i) || gives_properties_z) {
+            note_reference(row, i, gives_properties_z);
         }
     }
     if (settings.properties) {
-        row.properties = property_figures(inputs, chosen, settings);
+        const ReferenceFigures none{};
+        const ReferenceFigures& from_method =
+            properties_from_method ? row.references[static_cast<std::size_t>(settings.z_from)] : none;
+        row.properties = property_figures(inputs, chosen, settings, from_method);
     }
     row.notes |= range_notes(row, settings);
     return row;

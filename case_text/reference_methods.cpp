@@ -51,9 +51,20 @@ std::optional<ReferenceSet> parse_reference_list(std::string_view list)
 
 ReferenceFigures reference_figures(const ReferenceMethod& method, double tr, double pr)
 {
-    ReferenceFigures figures{method.covers_tr(tr), method.covers_pr(pr), 0.0};
+    ReferenceFigures figures{method.covers_tr(tr), method.covers_pr(pr), 0.0, 0.0};
     if (figures.covers_tr && figures.covers_pr) {
         figures.z_factor = method.z_factor(tr, pr);
+    }
+    return figures;
+}
+
+ReferenceFigures reference_figures_with_slope(const ReferenceMethod& method, double tr, double pr)
+{
+    ReferenceFigures figures{method.covers_tr(tr), method.covers_pr(pr), 0.0, 0.0};
+    if (figures.covers_tr && figures.covers_pr) {
+        const ZWithSlope z = method.z_with_slope(tr, pr);
+        figures.z_factor = z.z;
+        figures.z_slope = z.slope;
     }
     return figures;
 }

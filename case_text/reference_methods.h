@@ -58,5 +58,10 @@ struct ReferenceFigures {
     bool covers_tr;
     bool covers_pr;
     double z_factor;  // set only when both are covered
+    double z_slope;   // dZ/dPr, set only when both are covered and it was asked for
 };
 ReferenceFigures reference_figures(const ReferenceMethod& method, double tr, double pr);
+// The same with the slope, from the one root: for the method the
+// properties take their Z from, so that a row that also shows that method
+// solves its equation once.
+ReferenceFigures reference_figures_with_slope(const ReferenceMethod& method, double tr, double pr);
