@@ -10,6 +10,7 @@
 #include "gas/aga8_detail.h"
 #include "gas/correctly_rounded_pow.h"
 #include "gas/gas_case.h"
+#include "gas/gerg2008.h"
 #include "gas/software_extended.h"
 
 #include <cmath>
@@ -193,26 +194,26 @@ void power_over_the_rules_bases(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(bases.size()));
 }
 
-// DETAIL's Z for a gas analysis that changes on every call: 4096 seeded
-// gases about the report's Gulf Coast example (its ten components, each
-// fraction scaled by 0.8 to 1.2 and the whole normalised), each at its own
-// temperature (270 to 330 K) and pressure (1 to 12 MPa). The figure is
-// per case: the composition's sums, the isotherm and the root.
-void detail_z_changing_gas(benchmark::State& state)
+// A gas analysis that changes on every call: 4096 seeded gases about the
+// report's Gulf Coast example (its ten components, each fraction scaled by
+// 0.8 to 1.2 and the whole normalised), each at its own temperature (270 to
+// 330 K) and pressure (1 to 12 MPa).
+struct ChangingGas {
+    Composition x;
+    double t;
+    double p;
+};
+
+std::vector<ChangingGas> changing_gulf_coast_gases()
 {
     const double gulf_coast[10] = {0.965222, 0.002595, 0.005956, 0.018186, 0.004596,
                                    0.000977, 0.001007, 0.000473, 0.000324, 0.000664};
-    struct Case {
-        Composition x;
-        double t;
-        double p;
-    };
-    std::vector<Case> cases(4096);
+    std::vector<ChangingGas> cases(4096);
     std::mt19937_64 engine(1);
     std::uniform_real_distribution<double> scale(0.8, 1.2);
     std::uniform_real_distribution<double> temperature(270.0, 330.0);
     std::uniform_real_distribution<double> pressure(1000.0, 12000.0);
-    for (Case& c : cases) {
+    for (ChangingGas& c : cases) {
         c.x = {};
         double sum = 0.0;
         for (std::size_t i = 0; i < 10; ++i) {
@@ -225,14 +226,45 @@ void detail_z_changing_gas(benchmark::State& state)
         c.t = temperature(engine);
         c.p = pressure(engine);
     }
+    return cases;
+}
+
+// Z of a reference equation over the changing gases; the figure is per
+// case: the composition's sums, the isotherm and the root.
+template <double (*z_of)(const ChangingGas&)>
+void z_changing_gas(benchmark::State& state)
+{
+    const std::vector<ChangingGas> cases = changing_gulf_coast_gases();
     double sum = 0;
     for (auto _ : state) {
-        for (const Case& c : cases) {
-            sum += detail_gas_state(c.x, c.t, c.p).z;
+        for (const ChangingGas& c : cases) {
+            sum += z_of(c);
         }
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(cases.size()));
+}
+
+double detail_z(const ChangingGas& c)
+{
+    return detail_gas_state(c.x, c.t, c.p).z;
+}
+
+// GERG-2008's: the reducing functions over the ten components present, the
+// powers of tau once per case, then Newton's steps on the isotherm.
+double gerg_z(const ChangingGas& c)
+{
+    return gerg2008_at(c.x, c.t, c.p).z;
+}
+
+void detail_z_changing_gas(benchmark::State& state)
+{
+    z_changing_gas<detail_z>(state);
+}
+
+void gerg_z_changing_gas(benchmark::State& state)
+{
+    z_changing_gas<gerg_z>(state);
 }
 
 }  // namespace
@@ -248,6 +280,7 @@ BENCHMARK(extended_to_float<long double>);
 BENCHMARK(power_of<correctly_rounded_pow>);
 BENCHMARK(power_of<platform_pow>);
 BENCHMARK(detail_z_changing_gas);
+BENCHMARK(gerg_z_changing_gas);
 BENCHMARK(power_over_the_rules_bases<correctly_rounded_pow>);
 BENCHMARK(power_over_the_rules_bases<plain_kernel_pow>);
 BENCHMARK(power_over_the_rules_bases<fused_kernel_pow>);

@@ -62,6 +62,14 @@ verdict_at_least() { check_target "$1" "$2" ">=" "$3"; }
 echo "== Microbenchmarks"
 "$build/bench/microbench" --benchmark_min_time=0.5 2>&1 | grep -v 'built as DEBUG'
 
+# GERG-2008's Z over a gas analysis that changes on every case, on one core:
+# a straightforward double-precision GERG-2008 does about 0.3 million cases
+# a second on these machines, 3333 ns a case.
+gerg_ns=$("$build/bench/microbench" --benchmark_filter='^gerg_z_changing_gas$' --benchmark_min_time=0.5 \
+  --benchmark_format=json 2>/dev/null |
+  python3 -c 'import json, sys; b = json.load(sys.stdin)["benchmarks"][0]; print(round(1e9 / b["items_per_second"]))')
+aim "GERG-2008 Z, ns a case over a changing gas analysis" "$gerg_ns" 3333
+
 echo
 echo "== Batch: 200,000 seeded cases from a file"
 # Made afresh each run, so a change to the generator is always measured.
