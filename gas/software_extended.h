@@ -17,10 +17,15 @@
 // converts to and from long double bit for bit; the tests hold it against the
 // x87 that way.
 //
-// The 64x64-bit products and 128/64-bit quotients use unsigned __int128
-// where the compiler has it (and x86-64's divq for the quotient) and a
-// portable version of their own elsewhere; VELDRAN_EXTENDED_NO_ASM and
-// VELDRAN_EXTENDED_PORTABLE_WIDE choose the others, which the tests build.
+// The 64x64-bit products use unsigned __int128 where the target multiplies
+// it in instructions, and 32-bit halves of their own elsewhere (wasm, whose
+// every 128-bit product is a library call). The 128/64-bit quotients use
+// x86-64's divq, and elsewhere two 64-bit divides of the halves: no other
+// target divides 128 bits in an instruction, and unsigned __int128's
+// division is then the compiler's __udivti3, a general 128/128-bit routine,
+// a call where the quotient here is known to fit 64 bits.
+// VELDRAN_EXTENDED_NO_ASM (no divq) and VELDRAN_EXTENDED_PORTABLE_WIDE (the
+// halves for both) choose the other targets' ways, which the tests build.
 #pragma once
 
 #include <algorithm>
@@ -32,7 +37,7 @@
 #include <cstring>
 #include <type_traits>
 
-#if defined(__SIZEOF_INT128__) && !defined(VELDRAN_EXTENDED_PORTABLE_WIDE)
+#if defined(__SIZEOF_INT128__) && !defined(__wasm__) && !defined(VELDRAN_EXTENDED_PORTABLE_WIDE)
 #define VELDRAN_EXTENDED_HAS_INT128 1
 #endif
 
@@ -134,7 +139,7 @@ constexpr Quotient divide(std::uint64_t high, std::uint64_t low, std::uint64_t d
 {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(VELDRAN_EXTENDED_PORTABLE_WIDE) && \
     !defined(VELDRAN_EXTENDED_NO_ASM)
-    // The one instruction, where libgcc's __udivti3 would be a call and tests.
+    // The one instruction, where __udivti3 would be a call and tests.
     if (!std::is_constant_evaluated()) {
         std::uint64_t quotient = 0;
         std::uint64_t remainder = 0;
@@ -142,13 +147,7 @@ constexpr Quotient divide(std::uint64_t high, std::uint64_t low, std::uint64_t d
         return {quotient, remainder};
     }
 #endif
-#ifdef VELDRAN_EXTENDED_HAS_INT128
-    const Uint128 numerator = (static_cast<Uint128>(high) << 64) | low;
-    const auto quotient = static_cast<std::uint64_t>(numerator / divisor);
-    return {quotient, low - quotient * divisor};
-#else
     return divide_portable(high, low, divisor);
-#endif
 }
 
 constexpr int exponent_bias = 16383;
