@@ -12,8 +12,8 @@
 // a path that writes out all of the double's decimal digits in a big integer.
 // In the usual range (at most 10 decimals, under 10^15 units shown) the two
 // roundings give what one rounding of the exact value gives, except just
-// below a halfway point, so that range is done by one, in 128 bits, and
-// the rest by the two.
+// below a halfway point, so that range is done by one, in two 64-bit
+// words, and the rest by the two.
 
 namespace {
 
@@ -449,50 +449,72 @@ void write_digits_back(char* end, std::uint64_t v, int count)
     write_few_digits_back(end, static_cast<std::uint32_t>(v), count);
 }
 
-constexpr int usual_most_decimals = 10;  // m 5^10 stays below 2^77
-constexpr int usual_most_shift = 78;     // (2^77) 10^15 stays below 2^128
+constexpr int usual_most_decimals = 10;  // 5^10 is below 2^24, so m 5^decimals below 2^77
+constexpr int usual_most_shift = 63;     // the units and their rest in one 64-bit word each
 constexpr std::uint64_t usual_units_limit = ten_to_15;
+
+// a b as the high and low 64-bit words of the product, from 32-bit halves:
+// here, where the 128-bit type's products and shifts are library calls on
+// some targets (wasm), its words cost less.
+struct TwoWords {
+    std::uint64_t high;
+    std::uint64_t low;
+};
+TwoWords product_of(std::uint64_t a, std::uint64_t b)
+{
+    const std::uint64_t mask = 0xffffffffU;
+    const std::uint64_t low_low = (a & mask) * (b & mask);
+    const std::uint64_t low_high = (a & mask) * (b >> 32);
+    const std::uint64_t high_low = (a >> 32) * (b & mask);
+    const std::uint64_t high_high = (a >> 32) * (b >> 32);
+    const std::uint64_t middle = (low_low >> 32) + (low_high & mask) + (high_low & mask);
+    return {high_high + (low_high >> 32) + (high_low >> 32) + (middle >> 32), (middle << 32) | (low_low & mask)};
+}
 
 // magnitude x 10^decimals = q + f exactly: the integer m 5^decimals shifted by
 // e + decimals. When q has k digits (1 <= k <= 15), the 16 significant digits
 // are a grid of 10^(k-16) units, with 1/2 on it, so rounding to them and then
 // rounding half away from zero at the unit gives q + 1 when f >= 1/2, and q
 // when f lies more than one step of the grid below 1/2; in between, and
-// outside this range, the two roundings are done as they are written.
+// outside this range, the two roundings are done as they are written. A
+// normal double's m is at least 2^52, above 10^15, so a whole number of
+// units (e + decimals >= 0) is outside it; so is a shift of more than 63,
+// which only values below 2^-11 / 10^decimals have.
 bool units_by_one_rounding(double magnitude, int decimals, std::uint64_t& units)
 {
     if (decimals > usual_most_decimals) {
         return false;
     }
     const Binary b = binary_of(magnitude);
-    const Wide product = static_cast<Wide>(b.m) * powers.of_5[decimals];
-    const int shift = b.e + decimals;
-    if (shift >= 0) {
-        // A whole number of units: nothing to round.
-        if (shift > 50 || (product << shift) >= usual_units_limit) {
-            return false;
-        }
-        units = static_cast<std::uint64_t>(product << shift);
-        return true;
-    }
-    const int right = -shift;
-    if (right > usual_most_shift) {
+    const int right = -(b.e + decimals);
+    if (right <= 0 || right > usual_most_shift) {
         return false;
     }
-    const Wide whole = product >> right;
-    if (whole == 0 || whole >= usual_units_limit) {
+    // m 5^decimals as high:low, from m's two 32-bit halves.
+    const auto five_to = static_cast<std::uint64_t>(powers.of_5[decimals]);
+    const std::uint64_t upper = (b.m >> 32) * five_to;  // below 2^45
+    const std::uint64_t lower = (b.m & 0xffffffffU) * five_to;
+    const std::uint64_t low = (upper << 32) + lower;
+    const std::uint64_t high = (upper >> 32) + (low < lower ? 1 : 0);
+    // q = high:low >> right, which must be below 10^15 (so high >> right is 0).
+    if ((high >> right) != 0) {
         return false;
     }
-    const auto q = static_cast<std::uint64_t>(whole);
-    const Wide rest = product - (whole << right);
-    const Wide half = static_cast<Wide>(1) << (right - 1);
+    const std::uint64_t below = (std::uint64_t{1} << right) - 1;
+    const std::uint64_t q = (low >> right) | (high << (64 - right));
+    if (q == 0 || q >= usual_units_limit) {
+        return false;
+    }
+    const std::uint64_t rest = low & below;
+    const std::uint64_t half = std::uint64_t{1} << (right - 1);
     if (rest >= half) {
         units = q + 1;
         return true;
     }
     // (1/2 - f) 10^(16-k) <= 1: near enough to 1/2 for the first rounding to reach it.
     const int k = usual_digit_count(q);
-    if ((half - rest) * powers.of_10[significant_digits - k] <= (static_cast<Wide>(1) << right)) {
+    const TwoWords near = product_of(half - rest, ten_to(significant_digits - k));
+    if (near.high == 0 && near.low <= (std::uint64_t{1} << right)) {
         return false;
     }
     units = q;
