@@ -119,6 +119,9 @@ constexpr std::size_t input_pressure = 1;
 constexpr std::size_t input_gravity = 2;
 constexpr std::size_t case_own_inputs = 3;
 
+// An input by its place in the description, where there may be none.
+constexpr int no_input = -1;
+
 // A set of inputs, one bit each, by their place in the description.
 using InputSet = std::uint64_t;
 static_assert(case_input_count <= 64);

@@ -329,6 +329,14 @@ ColumnName shown_unit(std::string_view plain)
         marked = true;
     } else if (const std::size_t space = plain.find_last_of(" _-"); space != std::string_view::npos) {
         unit = plain.substr(space + 1);
+    } else {
+        // A pressure unit run on from a word, as "Pbar" or "WHPpsig" write it.
+        for (const std::string_view glued : {"psia", "psig", "bara", "barg", "bar", "kpa", "mpa"}) {
+            if (plain.size() > glued.size() && plain.ends_with(glued)) {
+                unit = plain.substr(plain.size() - glued.size());
+                break;
+            }
+        }
     }
     if (unit.empty()) {
         return name;

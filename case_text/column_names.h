@@ -22,14 +22,11 @@
 #include "case_text/case_inputs.h"
 #include "gas/units.h"
 
-// The input a field names, by its place in case_inputs, or none.
-constexpr int no_input = -1;
-
 // The kind of unit a field that names no input shows.
 enum class ShownUnit : std::uint8_t { none, temperature, pressure, other };
 
 struct ColumnName {
-    int input = no_input;
+    int input = no_input;  // by its place in case_inputs
     // The unit the name gives its column; none when it names no unit (and
     // always for the gravity, which has none). For a field that names no
     // input, the unit it shows, when that is a temperature or a pressure.

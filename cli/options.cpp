@@ -178,6 +178,11 @@ const char* ask_for_properties(Options& options, const char* /*value*/)
     return nullptr;
 }
 
+const char* choose_columns(Options& options, const char* value)
+{
+    return parse_columns(value, options.settings.columns);
+}
+
 const char* choose_standard(Options& options, const char* value)
 {
     options.standard_text = value;
@@ -199,6 +204,7 @@ constexpr OptionRule option_rules[] = {
     {nullptr, "--properties", false, ask_for_properties},
     {nullptr, "--z-from", true, choose_z_from},
     {nullptr, "--standard", true, choose_standard},
+    {nullptr, "--columns", true, choose_columns},
 };
 
 // Whether the action chosen so far reads operands (file names, say).
@@ -446,6 +452,9 @@ const char* table_only_option(const Options& options)
     if (options.settings.decimal_comma) {
         return "--decimal-comma";
     }
+    if (options.settings.columns.given) {
+        return "--columns";
+    }
     return nullptr;
 }
 
@@ -638,6 +647,9 @@ std::string_view help_text()
            "  -j, --jobs N     with --table, compute rows on N threads (1 to 64; the\n"
            "                   default is one for each CPU veldran may use); the output\n"
            "                   is the same for any N\n"
+           "  --columns LIST   with --table, the columns that give the inputs, by the\n"
+           "                   header's name or by position from 1, as\n"
+           "                   temperature=BHT,pressure=3,gravity=SG (or 2,3,4 in order)\n"
            "  --decimal-comma  with --table, fields split by ';', tabs or spaces and a\n"
            "                   comma as the decimal mark, in the rows read and written\n"
            "  --no-progress    with --table, no progress line on standard error (one is\n"
@@ -666,8 +678,9 @@ std::string_view help_text()
            "\n"
            "Tables: fields are separated by commas, semicolons, tabs or spaces, and may\n"
            "be in double quotes (\"\" is a quote inside them); a first line is a header\n"
-           "only when no field in it begins as a number does, and names such as\n"
-           "temperature_c or pressure_barg in it set the units; blank lines and # lines\n"
+           "only when no field in it begins as a number does. A header's names find\n"
+           "the columns in any order (Temp (C), P_barg, SG, H2S %, co2), and set the\n"
+           "units; its other columns are carried through. Blank lines and # lines\n"
            "are skipped. Values must fit in single precision. A row that cannot be read\n"
            "is named on standard error and the exit status is then 1; a header whose\n"
            "units differ from the options' gives status 2. For example:\n"

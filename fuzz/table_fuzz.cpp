@@ -273,7 +273,7 @@ bool model_accepts(const std::vector<ModelField>& all_fields, const ModelUnits& 
 // A header's names are read by the program's own recognizer, whose every
 // spelling is a case in tests/test_column_names.cpp; the model takes its
 // verdict (refused, or the units it names) and checks what follows from it.
-ModelUnits model_header_units(const HeaderUnits& header)
+ModelUnits model_header_units(const HeaderReading& header)
 {
     ModelUnits units;
     if (header.temperature) {
@@ -292,12 +292,16 @@ ModelUnits model_header_units(const HeaderUnits& header)
 }
 
 bool refused = false;
+// The header named its fields: the rows are split by name, which the model
+// does not follow; the strict and fast paths must still agree.
+bool named = false;
 
 // The lines that must give a row or a message, in order.
 std::vector<ModelLine> model_lines(std::string_view input, bool decimal_comma)
 {
     std::vector<ModelLine> lines;
     refused = false;
+    named = false;
     ModelUnits units;
     bool first = true;
     long number = 0;
@@ -321,9 +325,15 @@ std::vector<ModelLine> model_lines(std::string_view input, bool decimal_comma)
         }
         if (first && !number_start) {
             first = false;
-            const HeaderUnits header = header_units(line, decimal_comma);
-            if (header.problem != HeaderUnits::Problem::none) {
+            TableSettings settings;
+            settings.decimal_comma = decimal_comma;
+            const HeaderReading header = read_header(line, settings);
+            if (!header.problem.empty()) {
                 refused = true;
+                return lines;
+            }
+            if (!header.layout.by_position) {
+                named = true;
                 return lines;
             }
             units = model_header_units(header);
@@ -448,6 +458,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!records.empty() || messages.size() != 1 || outcome.status != 2) {
             fail("a header with a misplaced or unknown unit not refused alone", input);
         }
+        return 0;
+    }
+    if (named) {
         return 0;
     }
     if (records.empty() || record_fields(records[0]).size() != columns) {

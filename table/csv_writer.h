@@ -5,15 +5,21 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
+#include <string>
 
 #include "case_text/case_inputs.h"
 #include "case_text/case_row.h"
 #include "case_text/case_settings.h"
 
-// A field of the input line, repeated as written at the start of its row.
+// A field of the input line, repeated as written in its place in the row.
+// requote: written in double quotes with each quote doubled, for a field
+// carried through that holds the output's separator or a quote outside
+// quotes of its own, so that it stays one field.
 struct CsvField {
     const char* text;
     std::size_t length;
+    bool requote = false;
 };
 
 // How the table is written: the case settings in force (its units, in the
@@ -36,3 +42,10 @@ constexpr std::size_t csv_row_capacity(std::size_t field_text_total)
 // Each returns the length written, the record's CR LF included.
 std::size_t csv_header(char* out, const CsvLayout& layout);
 std::size_t csv_row(char* out, const CsvField (&fields)[3], const CaseRow& row, const CsvLayout& layout);
+
+// The same with the fields of a row read by name, each in its place; the
+// header's leading names are the input fields' names and every other
+// field's as its header wrote it. A row needs csv_row_capacity of twice its
+// fields' text and 2 more for each.
+std::size_t csv_row_with(char* out, std::span<const CsvField> fields, const CaseRow& row, const CsvLayout& layout);
+std::string csv_header_with(std::span<const CsvField> leading, const CsvLayout& layout);

@@ -5,13 +5,16 @@
 #include <cstring>
 
 #include "case_text/notes.h"
+#include "console/message_text.h"
 #include "gas/gas_case.h"
 #include "table/csv_writer.h"
 #include "table/plain_row.h"
 
 namespace {
 
-constexpr std::size_t largest_row = csv_row_capacity(table_columns * table_field_capacity);
+// A row read by name repeats every field of its line, each at most doubled
+// and quoted; its line is at most longest_block_line.
+constexpr std::size_t largest_row = csv_row_capacity(4 * longest_block_line + 4);
 constexpr std::size_t rows_capacity = block_output_limit + largest_row;
 
 std::size_t output_size(const BlockResult& result)
@@ -46,25 +49,254 @@ bool refuse_converted(const CsvField (&fields)[3], const GasInputs& inputs, long
 
 // The case as the dialogue stores its answers, in the units in force, then
 // the same calculation; inputs below absolute zero or below no pressure at
-// all are noted, as the dialogue's report does not.
-void add_row(const CsvField (&fields)[3], const double (&values)[3], long line, const BlockSettings& settings,
-             BlockResult& result)
+// all are noted, as the dialogue's report does not. False, with the
+// message added, when the row is refused.
+bool make_row(const CsvField (&fields)[3], const double (&values)[3], long line, const CaseSettings& cases,
+              BlockResult& result, CaseRow& row)
 {
-    const UnitChoice& units = settings.cases.units;
+    const UnitChoice& units = cases.units;
     const GasInputs inputs = stored_inputs(values[0], values[1], values[2], units);
     if (refuse_converted(fields, inputs, line, result)) {
-        return;
+        return false;
     }
-    const CaseRow row = fill_row(inputs, notes_on_given_inputs(values[0], values[1], units), settings.cases);
+    row = fill_row(inputs, notes_on_given_inputs(values[0], values[1], units), cases);
     // Inputs within single precision can still give a Tr or Pr beyond it (a
     // gravity that makes a pseudo-critical tiny): no row of infinities, but
     // the refusal the library gives the same case.
     if (!std::isfinite(row.result.reduced_pressure) || !std::isfinite(row.result.reduced_temperature)) {
         add_message(line, reduced_beyond_single_text.data(), reduced_beyond_single_text.size(), result);
+        return false;
+    }
+    return true;
+}
+
+void add_row(const CsvField (&fields)[3], const double (&values)[3], long line, const BlockSettings& settings,
+             BlockResult& result)
+{
+    CaseRow row;
+    if (make_row(fields, values, line, settings.cases, result, row)) {
+        result.rows_length += csv_row(result.rows.get() + result.rows_length, fields, row,
+                                      {settings.cases, settings.table.decimal_comma});
+    }
+}
+
+// ---- Rows read by name -------------------------------------------------------
+
+constexpr std::size_t quote_limit = 40;
+
+// A field in a message: in double quotes, escaped, cut at 40 characters.
+std::size_t quoted_field(std::string_view text, char* out)
+{
+    std::size_t at = 0;
+    out[at++] = '"';
+    at += escape_message_text(text, quote_limit, MessageCharacters::ascii, out + at);
+    out[at++] = '"';
+    return at;
+}
+
+void add_field_message(long line, std::string_view input, std::string_view problem, std::string_view text,
+                       BlockResult& result)
+{
+    char reason[table_reason_capacity];
+    std::size_t at = input.copy(reason, input.size());
+    at += problem.copy(reason + at, problem.size());
+    at += quoted_field(text, reason + at);
+    add_message(line, reason, at, result);
+}
+
+bool begins_as_number(std::string_view text, char decimal_mark)
+{
+    std::size_t at = 0;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        ++at;
+    }
+    if (at < text.size() && text[at] == decimal_mark) {
+        ++at;
+    }
+    return at < text.size() && text[at] >= '0' && text[at] <= '9';
+}
+
+// The strict grammar, as the table reader holds a field to it: the
+// dialogue's scan with nothing around the number.
+bool scan_whole(std::string_view text, char decimal_mark, NumberScan& scan)
+{
+    scan_start(scan, decimal_mark);
+    for (const char c : text) {
+        if (!scan_feed(scan, static_cast<unsigned char>(c)) || scan.stage == NumberScan::Stage::blanks) {
+            return false;
+        }
+    }
+    const NumberScan::Stage stage = scan.stage;
+    return stage == NumberScan::Stage::whole_digits || stage == NumberScan::Stage::fraction_digits ||
+           stage == NumberScan::Stage::exponent_digits;
+}
+
+// One input's field: its value, or false with the message added. A percent
+// column's value is the number moved two places, so that 6.6 % is the same
+// double as 0.066 written.
+bool read_input_field(std::size_t input, RowField field, const InputLayout& layout, long line, std::string& content,
+                      double& value, BlockResult& result)
+{
+    const std::string_view name = case_inputs[input].name;
+    const FieldQuoting quoting = field_content(field, content);
+    if (quoting == FieldQuoting::unclosed) {
+        add_field_message(line, name, " has no closing quote: ", content, result);
+        return false;
+    }
+    if (quoting == FieldQuoting::trailing_text) {
+        add_field_message(line, name, " has text after its closing quote: ", content, result);
+        return false;
+    }
+    NumberScan scan;
+    if (!scan_whole(content, layout.decimal_comma ? ',' : '.', scan)) {
+        add_field_message(line, name, " is not a number: ", content, result);
+        return false;
+    }
+    if (layout.percent[input]) {
+        scan.point_position -= 2;
+    }
+    value = scan_value(scan);
+    if (std::isinf(value)) {
+        add_field_message(line, name, " is beyond the double range: ", content, result);
+        return false;
+    }
+    if (beyond_single(value)) {
+        add_field_message(line, name, " is beyond the single range: ", content, result);
+        return false;
+    }
+    if (content.size() > table_field_capacity) {
+        char problem[64];
+        std::snprintf(problem, sizeof problem, " is longer than %zu characters: ", table_field_capacity);
+        add_field_message(line, name, problem, content, result);
+        return false;
+    }
+    const CaseInput& entry = case_inputs[input];
+    if (!input_in_range(entry, value)) {
+        const std::string problem = " is not " + std::string(entry.range_text) +
+                                    (layout.percent[input] ? " (its column is in percent)" : "") + ": ";
+        add_field_message(line, name, problem, content, result);
+        return false;
+    }
+    return true;
+}
+
+// A field carried through: as written, but quoted where it holds the
+// output's separator or a quote outside quotes of its own.
+CsvField carried_field(RowField field, char separator)
+{
+    const std::string_view raw(field.begin, static_cast<std::size_t>(field.end - field.begin));
+    std::size_t first = 0;
+    while (first < raw.size() && (raw[first] == ' ' || raw[first] == '\t')) {
+        ++first;
+    }
+    const bool own_quotes = first < raw.size() && raw[first] == '"';
+    const bool needs =
+        !own_quotes && (raw.find(separator) != std::string_view::npos || raw.find('"') != std::string_view::npos);
+    return {raw.data(), raw.size(), needs};
+}
+
+// A line of a source whose header named its fields.
+void add_named_row(const char* begin, const char* end, long line, const BlockSettings& settings, BlockResult& result)
+{
+    const InputLayout& layout = *settings.layout;
+    std::vector<RowField>& fields = result.row_fields;
+    split_row(begin, end, layout, fields);
+    if (fields.size() > layout.field_count) {
+        char reason[table_reason_capacity];
+        const int length =
+            std::snprintf(reason, sizeof reason, "%zu fields, not %zu", fields.size(), layout.field_count);
+        add_message(line, reason, static_cast<std::size_t>(length), result);
         return;
     }
+    if (fields.size() < layout.needed_fields) {
+        for (std::size_t input = 0; input < case_input_count; ++input) {
+            if (layout.column_of[input] >= static_cast<int>(fields.size())) {
+                char reason[table_reason_capacity];
+                const int length =
+                    std::snprintf(reason, sizeof reason, "%zu field%s, not %zu; %.*s is missing", fields.size(),
+                                  fields.size() == 1 ? "" : "s", layout.field_count,
+                                  static_cast<int>(case_inputs[input].name.size()), case_inputs[input].name.data());
+                add_message(line, reason, static_cast<std::size_t>(length), result);
+                return;
+            }
+        }
+    }
+    CaseSettings cases = settings.cases;
+    double values[case_own_inputs] = {};
+    CsvField own[case_own_inputs];
+    for (std::size_t input = 0; input < case_input_count; ++input) {
+        const int column = layout.column_of[input];
+        if (column < 0) {
+            continue;
+        }
+        std::string& content = result.contents[input];
+        double value = 0.0;
+        if (!read_input_field(input, fields[static_cast<std::size_t>(column)], layout, line, content, value, result)) {
+            return;
+        }
+        if (input < case_own_inputs) {
+            values[input] = value;
+            own[input] = {content.data(), content.size()};
+        } else {
+            case_inputs[input].set(cases, value);
+        }
+    }
+    if (const InputSet over = inputs_over_one(cases); over != 0) {
+        const std::string_view text = "the mole fractions add up to more than 1";
+        add_message(line, text.data(), text.size(), result);
+        return;
+    }
+    CaseRow row;
+    if (!make_row(own, values, line, cases, result, row)) {
+        return;
+    }
+    const char separator = settings.table.decimal_comma ? ';' : ',';
+    std::vector<CsvField>& out = result.out_fields;
+    out.clear();
+    for (std::size_t column = 0; column < layout.field_count; ++column) {
+        const int input = layout.input_at[column];
+        if (input != no_input) {
+            const std::string& content = result.contents[static_cast<std::size_t>(input)];
+            out.push_back({content.data(), content.size()});
+        } else if (column < fields.size()) {
+            out.push_back(carried_field(fields[column], separator));
+        } else {
+            out.push_back({"", 0});
+        }
+    }
     result.rows_length +=
-        csv_row(result.rows.get() + result.rows_length, fields, row, {settings.cases, settings.table.decimal_comma});
+        csv_row_with(result.rows.get() + result.rows_length, out, row, {settings.cases, settings.table.decimal_comma});
+}
+
+// A line of a named source: blank, a comment, the header (the source's first
+// content line, which only the run can tell), or a row.
+void read_named_line(const char* begin, const char* end, long line, const BlockSettings& settings, BlockResult& result)
+{
+    const char* p = begin;
+    while (p < end && (*p == ' ' || *p == '\t')) {
+        ++p;
+    }
+    if (p == end || *p == '#') {
+        return;
+    }
+    const bool first = !result.has_content;
+    result.has_content = true;
+    if (first) {
+        split_row(begin, end, *settings.layout, result.row_fields);
+        bool number_start = false;
+        for (const RowField& field : result.row_fields) {
+            field_content(field, result.contents[0]);
+            number_start =
+                number_start || begins_as_number(result.contents[0], settings.table.decimal_comma ? ',' : '.');
+        }
+        if (!number_start) {
+            result.header_candidate = true;
+            const std::string_view text = "a header where a row was due";
+            add_message(line, text.data(), text.size(), result);
+            return;
+        }
+    }
+    add_named_row(begin, end, line, settings, result);
 }
 
 // The strict reader on [begin, end), from the block's line count on.
@@ -112,6 +344,19 @@ void take_strict_line(const TableLine& line, const BlockSettings& settings, Bloc
     if (line.blank || line.comment) {
         return;
     }
+    if (settings.layout != nullptr && !settings.layout->by_position) {
+        // A named source's rows are split whole, so a line too long for a
+        // block is refused; the header's own long line is read apart.
+        const bool first = !result.has_content;
+        result.has_content = true;
+        result.header_candidate = result.header_candidate || (first && !line.number_start);
+        char reason[table_reason_capacity];
+        const int length = std::snprintf(reason, sizeof reason,
+                                         "the line is longer than %zu bytes, the most a row read by name may have",
+                                         longest_block_line);
+        add_message(line.number, reason, static_cast<std::size_t>(length), result);
+        return;
+    }
     const bool first = !result.has_content;
     result.has_content = true;
     char reason[table_reason_capacity];
@@ -137,7 +382,23 @@ void read_block(const char* data, std::size_t size, bool at_end, const BlockSett
     clear_block(result);
     const char* p = data;
     const char* const end = data + size;
-    while (p < end && output_size(result) < block_output_limit) {
+    const bool named = settings.layout != nullptr && !settings.layout->by_position;
+    while (named && p < end && output_size(result) < block_output_limit) {
+        const auto* line_feed = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        const char* line_end = line_feed != nullptr ? line_feed : end;
+        const char* next = line_feed != nullptr ? line_feed + 1 : end;
+        // A CR alone ends a line too, as the table reader reads it.
+        for (const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(line_end - p)));
+             cr != nullptr && cr + 1 < line_end;
+             cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(line_end - p)))) {
+            read_named_line(p, cr, ++result.lines, settings, result);
+            p = cr + 1;
+        }
+        const char* text_end = line_end > p && line_end[-1] == '\r' ? line_end - 1 : line_end;
+        read_named_line(p, text_end, ++result.lines, settings, result);
+        p = next;
+    }
+    while (!named && p < end && output_size(result) < block_output_limit) {
         const auto* line_feed = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
         const char* line_end = line_feed != nullptr ? line_feed : end;
         const char* next = line_feed != nullptr ? line_feed + 1 : end;

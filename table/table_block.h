@@ -8,9 +8,12 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "case_text/case_settings.h"
+#include "table/csv_writer.h"
+#include "table/input_layout.h"
 #include "table/table_reader.h"
 #include "table/table_settings.h"
 
@@ -20,7 +23,13 @@
 struct BlockSettings {
     const TableSettings& table;
     const CaseSettings& cases;
+    // The source's layout when its header named its fields; nullptr for
+    // today's three fields by position.
+    const InputLayout* layout = nullptr;
 };
+
+// The longest line a block holds; a longer one is read as a long line.
+constexpr std::size_t longest_block_line = std::size_t{1} << 17;
 
 struct BlockMessage {
     long line;  // counted from 1 at the block's first line
@@ -41,6 +50,10 @@ struct BlockResult {
     bool has_content = false;       // a line that is neither blank nor a comment
     bool header_candidate = false;  // the first such line has no number; messages[0] is about it
     std::size_t consumed = 0;       // bytes read: all of them, or up to a line end when the output is full
+    // Room a row read by name is split and read in, kept from row to row.
+    std::vector<RowField> row_fields;
+    std::vector<CsvField> out_fields;
+    std::string contents[case_input_count];
 };
 
 // Reads [data, data + size): whole lines, each ended by LF, except that at

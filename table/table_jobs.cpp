@@ -38,7 +38,8 @@ void TableJobs::work()
         }
         JobSlot& slot = slots_[taken_++ % slots_.size()];
         lock.unlock();
-        read_block(slot.data.get(), slot.size, slot.at_end, {settings_, slot.cases}, *strict, slot.result);
+        read_block(slot.data.get(), slot.size, slot.at_end, {settings_, slot.cases, slot.layout.get()}, *strict,
+                   slot.result);
         lock.lock();
         slot.done = true;
         work_done_.notify_all();

@@ -17,6 +17,7 @@
 
 // Bytes of input in one block.
 constexpr std::size_t job_block_capacity = std::size_t{1} << 17;
+static_assert(job_block_capacity <= longest_block_line);
 
 // Slots are written by different workers at once (a block's row count and
 // length after each row), so no two share a cache line, nor the pair of
@@ -28,6 +29,8 @@ struct alignas(job_slot_alignment) JobSlot {
     // The case settings in force when the block was submitted: a source's
     // header may have set its units since the workers started.
     CaseSettings cases;
+    // And the layout of its rows, when the header named its fields.
+    std::shared_ptr<const InputLayout> layout;
     std::unique_ptr<char[]> data;
     std::size_t size = 0;
     bool at_end = false;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "console/cpu_count.h"
@@ -44,13 +45,45 @@ void report_problem(const TableRun& run, const char* prefix, const char* source_
 
 BlockSettings block_settings(const TableRun& run)
 {
-    return {run.settings, run.in_force};
+    return {run.settings, run.in_force, run.layout.get()};
+}
+
+// The output's header for the source being read: the three inputs' names,
+// or with a layout every field's in its place.
+std::string source_header(const TableRun& run)
+{
+    const CsvLayout layout{run.in_force, run.settings.decimal_comma};
+    if (!run.layout) {
+        char header[csv_header_capacity];
+        return {header, csv_header(header, layout)};
+    }
+    const InputLayout& fields = *run.layout;
+    const char separator = run.settings.decimal_comma ? ';' : ',';
+    std::vector<std::string> input_names(fields.field_count);
+    std::vector<CsvField> leading;
+    for (std::size_t column = 0; column < fields.field_count; ++column) {
+        const int input = fields.input_at[column];
+        if (input == no_input) {
+            const std::string& name = fields.names[column];
+            const bool own_quotes = !name.empty() && name.front() == '"';
+            const bool needs =
+                !own_quotes && (name.find(separator) != std::string::npos || name.find('"') != std::string::npos);
+            leading.push_back({name.data(), name.size(), needs});
+            continue;
+        }
+        char name[input_column_capacity];
+        input_names[column].assign(
+            name, input_column_name(name, static_cast<std::size_t>(input), run.in_force.units, fields.percent[input]));
+        leading.push_back({input_names[column].data(), input_names[column].size()});
+    }
+    return csv_header_with(leading, layout);
 }
 
 void write_header(TableRun& run)
 {
-    char header[csv_header_capacity];
-    console_write(header, csv_header(header, {run.in_force, run.settings.decimal_comma}));
+    run.written_header = source_header(run);
+    run.written_units = run.in_force.units;
+    console_write(run.written_header.data(), run.written_header.size());
     run.header_written = true;
 }
 
@@ -84,87 +117,73 @@ void refuse_header(TableRun& run, const char* source_name, long line, const Unit
     run.refused = true;
 }
 
-constexpr std::size_t header_name_limit = 80;
-
-// A header names one of the columns in another place than the rows have it,
-// or a unit veldran does not read: the file is refused, and the message
-// says what would serve.
-void refuse_header_name(TableRun& run, const char* source_name, long number, const HeaderUnits& header)
+void refuse_text(TableRun& run, const char* source_name, long line, const std::string& problem)
 {
-    char name[escaped_capacity(header_name_limit)];
-    const std::size_t name_length =
-        escape_message_text(header.problem_name, header_name_limit, MessageCharacters::utf8, name);
-    char text[table_reason_capacity + sizeof name + 200];
-    if (header.problem == HeaderUnits::Problem::misplaced) {
-        std::snprintf(text, sizeof text,
-                      ":%ld: the header names %.*s as column %d; the columns are temperature, pressure and gravity, "
-                      "in that order",
-                      number, static_cast<int>(name_length), name, header.problem_column + 1);
-    } else {
-        const bool temperature = header.problem_input == static_cast<int>(input_temperature);
-        std::snprintf(text, sizeof text,
-                      ":%ld: column %d, \"%.*s\", names a %s unit veldran does not read; name %s in the header "
-                      "(%s, say), or name the column %s and give %s",
-                      number, header.problem_column + 1, static_cast<int>(name_length), name,
-                      temperature ? "temperature" : "pressure",
-                      temperature ? "F, C, K or R" : "psia, psig, bara, barg, kPa or MPa",
-                      temperature ? "temperature_c" : "pressure_barg", temperature ? "temperature" : "pressure",
-                      temperature ? "--temperature-unit" : "--pressure-unit");
-    }
+    char text[table_reason_capacity + 1200];
+    std::snprintf(text, sizeof text, ":%ld: %.1100s", line, problem.c_str());
     report_problem(run, "", source_name, text);
     run.refused = true;
 }
 
-// The header line as written, where it is known; a line too long for a
-// block has only its first fields, which are what the units are read from.
-std::string header_text(const TableLine& line, std::string_view raw)
+// Takes the units a header names where no option fixed them; refuses one
+// that differs from an option's unit.
+bool take_header_units(TableRun& run, const char* source_name, long number, const HeaderReading& header)
 {
-    if (!raw.empty()) {
-        return std::string(raw);
-    }
-    std::string text;
-    const long kept = line.field_count < table_columns + 1 ? line.field_count : table_columns + 1;
-    for (long i = 0; i < kept; ++i) {
-        text += i > 0 ? "\t" : "";
-        text += table_field_text(line.fields[i]);
-    }
-    return text;
-}
-
-// Takes the units a header names where none is fixed yet; refuses one that
-// differs from a fixed unit.
-void take_header_units(TableRun& run, const char* source_name, const TableLine& line, long number, std::string_view raw)
-{
-    const HeaderUnits header = header_units(header_text(line, raw), run.settings.decimal_comma);
-    if (header.problem != HeaderUnits::Problem::none) {
-        refuse_header_name(run, source_name, number, header);
-        return;
-    }
     UnitChoice& units = run.in_force.units;
     const TableSettings& settings = run.settings;
+    const UnitChoice& written = run.written_units;
     if (header.temperature && *header.temperature != units.temperature) {
-        if (settings.temperature_unit_set || run.header_written) {
+        if (settings.temperature_unit_set || (run.header_written && *header.temperature != written.temperature)) {
             refuse_header(
                 run, source_name, number,
-                {temperature_column_prefix, column_suffix(*header.temperature), column_suffix(units.temperature),
+                {temperature_column_prefix, column_suffix(*header.temperature),
+                 column_suffix(run.written_units.temperature),
                  settings.temperature_unit_set ? "--temperature-unit" : nullptr, unit_name(units.temperature)});
-            return;
+            return false;
         }
         units.temperature = *header.temperature;
     }
     if (header.pressure && *header.pressure != units.pressure) {
-        if (settings.pressure_unit_set || run.header_written) {
-            refuse_header(run, source_name, number,
-                          {pressure_column_prefix, column_suffix(*header.pressure), column_suffix(units.pressure),
-                           settings.pressure_unit_set ? "--pressure-unit" : nullptr, unit_name(units.pressure)});
-            return;
+        if (settings.pressure_unit_set || (run.header_written && *header.pressure != written.pressure)) {
+            refuse_header(
+                run, source_name, number,
+                {pressure_column_prefix, column_suffix(*header.pressure), column_suffix(run.written_units.pressure),
+                 settings.pressure_unit_set ? "--pressure-unit" : nullptr, unit_name(units.pressure)});
+            return false;
         }
         units.pressure = *header.pressure;
     }
+    return true;
 }
 
-// A source's first content line decides its units before any of its rows
-// is made: a header may name them. Then the output's header can be written.
+// Every source is read on its own, and the table is one: a source whose
+// rows are in other units, or whose columns differ, than the table already
+// written is refused, whichever came first.
+bool agrees_with_table(TableRun& run, const char* source_name, long number)
+{
+    const UnitChoice& units = run.in_force.units;
+    const UnitChoice& written = run.written_units;
+    if (units.temperature != written.temperature || units.pressure != written.pressure) {
+        const bool temperature = units.temperature != written.temperature;
+        const std::string_view prefix = temperature ? temperature_column_prefix : pressure_column_prefix;
+        const std::string_view now = temperature ? column_suffix(units.temperature) : column_suffix(units.pressure);
+        const std::string_view before =
+            temperature ? column_suffix(written.temperature) : column_suffix(written.pressure);
+        refuse_text(run, source_name, number,
+                    "its rows are in " + std::string(prefix) + std::string(now) + ", but the table is already in " +
+                        std::string(prefix) + std::string(before));
+        return false;
+    }
+    if (source_header(run) != run.written_header) {
+        refuse_text(run, source_name, number, "its columns are not those of the table already written");
+        return false;
+    }
+    return true;
+}
+
+// A source's first content line decides its layout and units before any of
+// its rows is made: a header may name them. Then the output's header can
+// be written.
 void settle_on_line(TableRun& run, const char* source_name, const TableLine& line, long number,
                     std::string_view raw = {})
 {
@@ -173,11 +192,21 @@ void settle_on_line(TableRun& run, const char* source_name, const TableLine& lin
     }
     run.header_settled = true;
     // The header rule of the blocks: no field begins as a number does.
-    if (!line.number_start) {
-        take_header_units(run, source_name, line, number, raw);
+    const HeaderReading header = line.number_start ? read_headless(raw, run.settings) : read_header(raw, run.settings);
+    if (!header.problem.empty()) {
+        refuse_text(run, source_name, number, header.problem);
+        return;
     }
-    if (!run.refused && !run.header_written) {
+    if (!take_header_units(run, source_name, number, header)) {
+        return;
+    }
+    if (!header.layout.by_position) {
+        run.layout = std::make_shared<const InputLayout>(header.layout);
+    }
+    if (!run.header_written) {
         write_header(run);
+    } else {
+        agrees_with_table(run, source_name, number);
     }
 }
 
@@ -229,7 +258,8 @@ void keep_long_header_bytes(TableRun& run, const unsigned char* data, std::size_
     if (run.header_settled) {
         return;
     }
-    const std::size_t room = TableRun::pending_capacity - std::min(run.long_header.size(), TableRun::pending_capacity);
+    // One byte past the longest header read, so that a longer one is refused.
+    const std::size_t room = longest_header + 1 - std::min(run.long_header.size(), longest_header + 1);
     run.long_header.append(reinterpret_cast<const char*>(data), std::min(size, room));
 }
 
@@ -253,8 +283,13 @@ void give_out_block(TableRun& run, const char* source_name, const BlockResult& b
             continue;
         }
         const BlockMessage& message = block.messages[i];
-        reject_line(run, source_name, run.lines_before + message.line, block.reasons.data() + message.offset,
-                    message.length);
+        std::size_t length = message.length;
+        const std::string_view text(block.reasons.data() + message.offset, length);
+        if (text.ends_with(decimal_comma_hint_text)) {
+            length -= run.hint_given ? decimal_comma_hint_text.size() : 0;
+            run.hint_given = true;
+        }
+        reject_line(run, source_name, run.lines_before + message.line, text.data(), length);
     }
     run.seen_content = run.seen_content || block.has_content;
     run.lines_before += block.lines;
@@ -384,14 +419,13 @@ long read_first(InputFile& source, char* buffer, std::size_t size)
             return length;
         }
         filled += static_cast<std::size_t>(length);
-        const std::size_t agree = mark_bytes(buffer, filled);
-        if (agree == sizeof byte_order_mark) {
+        // Any number of them: a file saved again by a spreadsheet may
+        // carry a second.
+        std::size_t agree = mark_bytes(buffer, filled);
+        while (agree == sizeof byte_order_mark) {
             std::memmove(buffer, buffer + agree, filled - agree);
             filled -= agree;
-            if (filled > 0) {
-                return static_cast<long>(filled);
-            }
-            return read_some(source, buffer, size);
+            agree = mark_bytes(buffer, filled);
         }
         if (length == 0 || agree < filled) {
             return static_cast<long>(filled);
@@ -547,6 +581,7 @@ void read_source_in_blocks(TableRun& run, InputFile& source, const char* source_
             break;
         }
         slot.cases = run.in_force;
+        slot.layout = run.layout;
         if (slot.size > 0) {
             jobs.submit();
         }
@@ -589,6 +624,9 @@ void table_start(TableRun& run, const TableSettings& settings, TableMessageWrite
 
 void table_begin_source(TableRun& run)
 {
+    run.in_force = run.settings.cases;
+    run.layout.reset();
+    run.hint_given = false;
     run.seen_content = false;
     run.lines_before = 0;
     run.pending_length = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "table/progress_line.h"
@@ -28,9 +29,17 @@ struct TableRun {
     TableReader reader;
     TableReader header_reader;  // reads a source's first content line for the units it names
     BlockResult block;
+    // The layout of the source's rows when its header named its fields.
+    std::shared_ptr<const InputLayout> layout;
+    // The output's header as written, and the units of its rows: every
+    // later source must give the same.
+    std::string written_header;
+    UnitChoice written_units;
+    bool hint_given;  // the decimal-comma hint, once for each source
     // The start of a line whose end has not come yet. A line longer than
     // this goes to the strict reader in pieces instead (long_line).
     static constexpr std::size_t pending_capacity = 65536;
+    static_assert(pending_capacity <= longest_block_line);
     char pending[pending_capacity];
     std::size_t pending_limit;  // pending_capacity, or less to try long lines in tests
     std::size_t pending_length;

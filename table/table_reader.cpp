@@ -288,7 +288,7 @@ std::size_t decimal_comma_hint(const TableLine& line, char* out)
     if (!looks_so || line.field_count < table_columns) {
         return 0;
     }
-    return append(out, 0, "; if its commas are decimal marks, give --decimal-comma");
+    return append(out, 0, decimal_comma_hint_text);
 }
 
 std::size_t field_reason(const TableField& field, int column, char* out)

@@ -98,4 +98,6 @@ const char* table_field_name(int column);
 // Why a line cannot be a row of the table, as the message's text after
 // "FILE:LINE: "; 0 when it can. out needs table_reason_capacity characters.
 constexpr std::size_t table_reason_capacity = 384;
+// The hint a reason may end with, which a run gives once for each source.
+constexpr std::string_view decimal_comma_hint_text = "; if its commas are decimal marks, give --decimal-comma";
 std::size_t table_rejection_reason(const TableLine& line, char* out);

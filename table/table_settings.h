@@ -4,6 +4,7 @@
 
 #include "case_text/case_inputs.h"
 #include "case_text/case_settings.h"
+#include "table/input_layout.h"
 
 struct TableSettings {
     // The options' units (or the defaults) and reference methods. A
@@ -15,6 +16,8 @@ struct TableSettings {
     // The inputs an option gave for every case (--h2s): a column that gives
     // one of them too is refused.
     InputSet inputs_given_by_option = 0;
+    // --columns: the columns that give the inputs, by name or position.
+    ColumnsOption columns;
     // Fields split by ';', tabs or spaces, and a comma for the decimal mark,
     // in the rows read and in those written.
     bool decimal_comma = false;

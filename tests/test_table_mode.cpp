@@ -828,14 +828,14 @@ TEST(TableUnits, AHeaderThatDiffersFromTheUnitsInForceIsAUsageError)
                                 ":1: the header names temperature_c, but the table is already in temperature_f\n");
     EXPECT_EQ(mixed.output, header + "100,1000,0.65," + worked_figures + "\r\n");
 
-    // A unit's column name out of its place means the columns may be in
-    // another order than they are read in.
+    // A unit's column name out of its place is read by its name: the
+    // figures are those of the same case in the usual order.
     const ProgramRun swapped = run_veldran({"--table"}, "pressure_bara,temperature_c,gravity\n68.9,37.8,0.65\n");
-    EXPECT_EQ(swapped.exit_status, 2);
-    EXPECT_EQ(swapped.errors,
-              "veldran: -:1: the header names pressure_bara as column 1; the columns are temperature, pressure and "
-              "gravity, in that order\n");
-    EXPECT_EQ(swapped.output, "");
+    const ProgramRun in_order = run_veldran({"--table"}, "temperature_c,pressure_bara,gravity\n37.8,68.9,0.65\n");
+    EXPECT_EQ(swapped.exit_status, 0);
+    EXPECT_EQ(swapped.errors, "");
+    EXPECT_EQ(swapped.output.substr(swapped.output.find("\r\n68.9,37.8,0.65,") + 18),
+              in_order.output.substr(in_order.output.find("\r\n37.8,68.9,0.65,") + 18));
 }
 
 // The headers of real files, each of which was once read as deg F and
@@ -880,8 +880,8 @@ TEST(TableUnits, HeadersAsEngineersWriteThemAreReadInTheUnitsTheyName)
     EXPECT_EQ(comma.output.rfind("temperature_c;pressure_barg;gravity;", 0), 0u) << comma.output;
 }
 
-// A header that names a unit veldran does not read, or one of the columns
-// out of its place, is refused with status 2 before any row: the message
+// A header that names a unit veldran does not read, or one the options
+// contradict, is refused with status 2 before any row: the message
 // names the column and what would serve.
 TEST(TableUnits, AHeaderWithAUnitNotReadOrAColumnOutOfPlaceIsRefused)
 {
@@ -897,22 +897,14 @@ TEST(TableUnits, AHeaderWithAUnitNotReadOrAColumnOutOfPlaceIsRefused)
          "--pressure-unit\n"},
         {{},
          "Temp (Fahrenheit),Pressure (psi),SG\n100,1000,0.65\n",
-         "veldran: -:1: column 2, \"Pressure (psi)\", names a pressure unit veldran does not read; name psia, psig, "
-         "bara, barg, kPa or MPa in the header (pressure_barg, say), or name the column pressure and give "
+         "veldran: -:1: column 2, \"Pressure (psi)\", names psi, which does not say whether it is absolute or gauge; "
+         "name psia or psig in the header (pressure_psig, say), or name the column pressure and give "
          "--pressure-unit\n"},
         {{"--temperature-unit", "C"},
          "temperature_degX,pressure_psia,gravity\n100,1000,0.65\n",
          "veldran: -:1: column 1, \"temperature_degX\", names a temperature unit veldran does not read; name F, "
          "C, K or R in the header (temperature_c, say), or name the column temperature and give "
          "--temperature-unit\n"},
-        {{},
-         "SG,T_C,P_barg\n0.65,37.8,68\n",
-         "veldran: -:1: the header names SG as column 1; the columns are temperature, pressure and gravity, in that "
-         "order\n"},
-        {{},
-         "well,temperature_c,pressure_barg,gravity\nA-1,37.8,68,0.65\n",
-         "veldran: -:1: the header names temperature_c as column 2; the columns are temperature, pressure and "
-         "gravity, in that order\n"},
         // A name and an option that disagree.
         {{"--temperature-unit", "K"},
          "T_C,P_barg,SG\n37.8,68,0.65\n",
