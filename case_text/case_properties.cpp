@@ -5,28 +5,24 @@
 namespace {
 
 // The chosen Z and its slope, or none.
-bool chosen_z(const ChosenCase& chosen, const CaseSettings& settings, const ReferenceFigures& from_method,
-              ZWithSlope& z)
+bool chosen_z(const ChosenCase& chosen, const MethodZ* method, ZWithSlope& z)
 {
-    if (settings.z_from == z_from_fit) {
+    if (method == nullptr) {
         z = {chosen.result.z_factor, chosen.z_slope};
         return !std::isnan(chosen.result.z_factor);
     }
-    if (!from_method.covers_tr || !from_method.covers_pr) {
-        return false;
-    }
-    z = {from_method.z_factor, from_method.z_slope};
-    return true;
+    z = {method->z, method->slope};
+    return method->has_z;
 }
 
 }  // namespace
 
 PropertyFigures property_figures(const GasInputs& inputs, const ChosenCase& chosen, const CaseSettings& settings,
-                                 const ReferenceFigures& from_method)
+                                 const MethodZ* method)
 {
     PropertyFigures figures{};
     ZWithSlope z{};
-    figures.has_z = chosen_z(chosen, settings, from_method, z);
+    figures.has_z = chosen_z(chosen, method, z);
     // A density, a Bg or a viscosity of a gas at no pressure, below absolute
     // zero or of no weight would be a figure of nothing: none is given.
     const double absolute_temperature = static_cast<double>(inputs.temperature_f) + properties_rankine_offset;

@@ -13,10 +13,10 @@ struct PropertyFigures {
     GasProperties properties;  // set only when has_z and inputs_allow
 };
 
-// from_method holds the figures, with the slope, of the method --z-from
-// names (reference_figures_with_slope); it is not read when the Z is the fit's.
+// method is the figures of the method --z-from names, worked out with the
+// slope, or null for the fit's Z.
 PropertyFigures property_figures(const GasInputs& inputs, const ChosenCase& chosen, const CaseSettings& settings,
-                                 const ReferenceFigures& from_method);
+                                 const MethodZ* method);
 
 // The pseudo-critical choice of the settings for a case with these fractions.
 inline PseudoCriticalChoice pseudo_critical_choice(const CaseSettings& settings, const SourFractions& sour)

@@ -41,24 +41,19 @@ Value no_value(const CaseRow& /*row*/, const UnitChoice& /*units*/)
     return std::nullopt;
 }
 
-bool covers_case(const ReferenceFigures& reference)
-{
-    return reference.covers_tr && reference.covers_pr;
-}
-
 Value reference_z(const CaseRow& row, std::size_t method)
 {
-    const ReferenceFigures& reference = row.references[method];
-    return covers_case(reference) ? Value(reference.z_factor) : std::nullopt;
+    const MethodZ& reference = row.references[method];
+    return reference.has_z ? Value(reference.z) : std::nullopt;
 }
 
 Value fit_minus_reference_percent(const CaseRow& row, std::size_t method)
 {
-    const ReferenceFigures& reference = row.references[method];
-    if (!covers_case(reference) || !row.figures.has_z) {
+    const MethodZ& reference = row.references[method];
+    if (!reference.has_z || !row.figures.has_z) {
         return std::nullopt;
     }
-    return (row.figures.z_factor - reference.z_factor) / reference.z_factor * 100.0;
+    return (row.figures.z_factor - reference.z) / reference.z * 100.0;
 }
 
 std::size_t append(char* out, std::size_t at, std::string_view text)
@@ -211,18 +206,25 @@ Value viscosity(const CaseRow& row, const UnitChoice& /*units*/)
     return has_properties(row) ? Value(row.properties.properties.viscosity_cp) : std::nullopt;
 }
 
-void note_reference(CaseRow& row, std::size_t method, bool with_slope)
+// The case as the methods take it: its reduced conditions, and its stored
+// temperature and pressure as kelvin and kPa, absolute.
+MethodCase method_case(const CaseRow& row)
 {
-    const double tr = row.result.reduced_temperature;
-    const double pr = row.result.reduced_pressure;
-    const ReferenceFigures reference = with_slope ? reference_figures_with_slope(reference_methods[method], tr, pr)
-                                                  : reference_figures(reference_methods[method], tr, pr);
+    constexpr double kelvin_per_rankine = 5.0 / 9.0;
+    constexpr double kpa_per_psi = 6.894757293168361;
+    return {row.result.reduced_temperature, row.result.reduced_pressure,
+            (static_cast<double>(row.inputs.temperature_f) + properties_rankine_offset) * kelvin_per_rankine,
+            static_cast<double>(row.inputs.pressure_psia) * kpa_per_psi, nullptr};
+}
+
+void add_reference(CaseRow& row, std::size_t method, bool with_slope)
+{
+    const MethodZ reference = method_z(reference_methods[method], method_case(row), with_slope);
     row.references[method] = reference;
-    if (!reference.covers_tr) {
-        row.notes |= note_reference_tr(method);
-    }
-    if (!reference.covers_pr) {
-        row.notes |= note_reference_pr(method);
+    for (std::size_t i = 0; i < reference_methods[method].note_count; ++i) {
+        if ((reference.notes >> i & 1U) != 0) {
+            row.notes |= note_reference(method, i);
+        }
     }
 }
 
@@ -308,8 +310,13 @@ std::string_view note_text(int bit)
     default:
         break;
     }
-    const auto method = static_cast<std::size_t>(bit - 3) / 2;
-    return (bit - 3) % 2 == 0 ? reference_methods[method].tr_note : reference_methods[method].pr_note;
+    auto note = static_cast<std::size_t>(bit - first_method_note);
+    std::size_t method = 0;
+    while (note >= reference_methods[method].note_count) {
+        note -= reference_methods[method].note_count;
+        ++method;
+    }
+    return reference_methods[method].notes[note];
 }
 
 NoteFlags notes_on_given_inputs(double temperature, double pressure, const UnitChoice& units)
@@ -361,18 +368,16 @@ CaseRow fill_row_with_fractions(const GasInputs& inputs, NoteFlags given_notes, 
     }
     // The method the properties' Z comes from says where it has none, shown or not.
     const bool properties_from_method = settings.properties && settings.z_from != z_from_fit;
-    // The method the properties take their Z from is solved once, with its slope.
     for (std::size_t i = 0; i < reference_method_count; ++i) {
         const bool gives_properties_z = properties_from_method && settings.z_from == static_cast<int>(i);
         if (settings.references.has(i) || gives_properties_z) {
-            note_reference(row, i, gives_properties_z);
+            add_reference(row, i, gives_properties_z);
         }
     }
     if (settings.properties) {
-        const ReferenceFigures none{};
-        const ReferenceFigures& from_method =
-            properties_from_method ? row.references[static_cast<std::size_t>(settings.z_from)] : none;
-        row.properties = property_figures(inputs, chosen, settings, from_method);
+        const MethodZ* method =
+            properties_from_method ? &row.references[static_cast<std::size_t>(settings.z_from)] : nullptr;
+        row.properties = property_figures(inputs, chosen, settings, method);
     }
     row.notes |= range_notes(row, settings);
     return row;

@@ -22,22 +22,29 @@
 #include "gas/report_figures.h"
 
 // The notes a row may carry, one bit each, in the order a row writes them:
-// the inputs' own, the fit's, then each reference method's two, in the
-// methods' order.
+// the inputs' own, the fit's, then each reference method's own notes, in
+// the methods' order.
 using NoteFlags = std::uint32_t;
 constexpr NoteFlags note_below_absolute_zero = 1U << 0;
 constexpr NoteFlags note_pressure_below_zero = 1U << 1;
 constexpr NoteFlags note_no_rule = 1U << 2;
-constexpr NoteFlags note_reference_tr(std::size_t method)
+constexpr int first_method_note = 3;
+// Note number note of the method (reference_methods[method].notes[note]).
+constexpr NoteFlags note_reference(std::size_t method, std::size_t note)
 {
-    return 1U << (3 + 2 * method);
+    return 1U << (static_cast<std::size_t>(first_method_note) + method_note_start(method) + note);
 }
-constexpr NoteFlags note_reference_pr(std::size_t method)
+// All of the method's notes.
+constexpr NoteFlags method_notes(std::size_t method)
 {
-    return 1U << (4 + 2 * method);
+    NoteFlags notes = 0;
+    for (std::size_t i = 0; i < reference_methods[method].note_count; ++i) {
+        notes |= note_reference(method, i);
+    }
+    return notes;
 }
 // Then the pseudo-criticals', the sour-gas correction's and the properties'.
-constexpr int first_property_note = 3 + 2 * static_cast<int>(reference_method_count);
+constexpr int first_property_note = first_method_note + static_cast<int>(method_note_total);
 constexpr NoteFlags note_sutton_gravity = 1U << first_property_note;
 constexpr NoteFlags note_sour_fractions = 1U << (first_property_note + 1);  // no figures: the case is not run
 constexpr NoteFlags note_wichert_aziz_range = 1U << (first_property_note + 2);
@@ -54,7 +61,7 @@ struct CaseRow {
     GasInputs inputs;  // as stored
     GasCase result;
     ReportFigures figures;
-    ReferenceFigures references[reference_method_count];  // of the methods chosen
+    MethodZ references[reference_method_count];  // of the methods chosen
     NoteFlags notes;
     // False when the case could not be run (fractions that are not mole
     // fractions, or nitrogen under a rule with no term for it): every

@@ -49,22 +49,48 @@ std::optional<ReferenceSet> parse_reference_list(std::string_view list)
     }
 }
 
-ReferenceFigures reference_figures(const ReferenceMethod& method, double tr, double pr)
+namespace {
+
+// A method of Tr and Pr: its notes where either is outside its ranges,
+// otherwise its Z, with the slope when asked.
+MethodZ z_of_reduced_conditions(const MethodCase& c, bool with_slope, bool (*covers_tr)(double),
+                                bool (*covers_pr)(double), double (*z)(double, double),
+                                ZWithSlope (*z_with_slope)(double, double))
 {
-    ReferenceFigures figures{method.covers_tr(tr), method.covers_pr(pr), 0.0, 0.0};
-    if (figures.covers_tr && figures.covers_pr) {
-        figures.z_factor = method.z_factor(tr, pr);
+    MethodZ figures{};
+    figures.notes = static_cast<std::uint8_t>((covers_tr(c.tr) ? 0U : 1U) | (covers_pr(c.pr) ? 0U : 2U));
+    if (figures.notes != 0) {
+        return figures;
+    }
+    figures.has_z = true;
+    if (with_slope) {
+        const ZWithSlope zs = z_with_slope(c.tr, c.pr);
+        figures.z = zs.z;
+        figures.slope = zs.slope;
+    } else {
+        figures.z = z(c.tr, c.pr);
     }
     return figures;
 }
 
-ReferenceFigures reference_figures_with_slope(const ReferenceMethod& method, double tr, double pr)
+}  // namespace
+
+MethodZ dak_z_at(const MethodCase& c, bool with_slope)
 {
-    ReferenceFigures figures{method.covers_tr(tr), method.covers_pr(pr), 0.0, 0.0};
-    if (figures.covers_tr && figures.covers_pr) {
-        const ZWithSlope z = method.z_with_slope(tr, pr);
-        figures.z_factor = z.z;
-        figures.z_slope = z.slope;
+    return z_of_reduced_conditions(c, with_slope, dak_covers_tr, dak_covers_pr, z_dak, z_dak_with_slope);
+}
+
+MethodZ hy_z_at(const MethodCase& c, bool with_slope)
+{
+    return z_of_reduced_conditions(c, with_slope, hy_covers_tr, hy_covers_pr, z_hy, z_hy_with_slope);
+}
+
+MethodZ method_z(const ReferenceMethod& method, const MethodCase& c, bool with_slope)
+{
+    if (method.needs_composition && c.composition == nullptr) {
+        MethodZ none{};
+        none.notes = 1U;
+        return none;
     }
-    return figures;
+    return method.z_at(c, with_slope);
 }

@@ -1,10 +1,13 @@
 // The reference methods a row may show beside the chart fit's Z, as one
-// table: each entry is the name --reference takes, the ranges of Tr and Pr
-// it covers, its Z, the notes a row gets where it does not cover the case,
-// and the names of the two columns it adds. A new method is its
-// calculation in a file of its own in gas/ and one entry here.
+// table: each entry is the name --reference takes, whether it needs the
+// case's gas analysis, its Z at a case (from Tr and Pr, or from the case's
+// temperature, pressure and composition), the notes a row gets where it
+// gives no Z or gives one with a caution, and the names of the two columns
+// it adds. A new method is its calculation in a file of its own in gas/ and
+// one entry here.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -12,27 +15,72 @@
 #include <string_view>
 
 #include "gas/dak.h"
+#include "gas/gas_components.h"
 #include "gas/hall_yarborough.h"
+#include "gas/z_with_slope.h"
+
+// What a method computes a case from: the chart's reduced conditions, and
+// the case's own absolute temperature and pressure and its gas analysis
+// (none where the case has none). A method of Tr and Pr reads the first
+// two; an equation of state of the gas itself the others.
+struct MethodCase {
+    double tr;
+    double pr;
+    double temperature_k;
+    double pressure_kpa;
+    const Composition* composition;
+};
+
+// A method's figures for a case: its Z where it gives one, with dZ/dPr at
+// constant Tr when the properties ask for it, and, for an equation of the
+// gas itself, its own density (otherwise 0, and the properties work the
+// density out from Z); and which of its notes apply, bit i for notes[i].
+struct MethodZ {
+    bool has_z;
+    std::uint8_t notes;
+    double z;
+    double slope;
+    double density_kg_m3;
+};
+
+// The most notes one method has.
+inline constexpr std::size_t method_note_limit = 6;
 
 struct ReferenceMethod {
-    std::string_view name;  // as --reference takes it, in any case
-    bool (*covers_tr)(double tr);
-    bool (*covers_pr)(double pr);
-    double (*z_factor)(double tr, double pr);          // where both are covered
-    ZWithSlope (*z_with_slope)(double tr, double pr);  // the same Z and dZ/dPr, for the properties
-    std::string_view tr_note;                          // a row's note where Tr is not covered
-    std::string_view pr_note;                          // and where Pr is not
-    std::string_view z_column;                         // its Z
-    std::string_view difference_column;                // the fit's Z minus its Z, in percent of its Z
-    std::string_view page_label;                       // its Z's line on the dialogue's case page
+    std::string_view name;   // as --reference takes it, in any case
+    bool needs_composition;  // computes from the gas analysis: without one, its first note and no Z
+    MethodZ (*z_at)(const MethodCase& c, bool with_slope);
+    std::array<std::string_view, method_note_limit> notes;  // the texts of its notes, in their row order
+    std::size_t note_count;
+    std::string_view z_column;           // its Z
+    std::string_view difference_column;  // the fit's Z minus its Z, in percent of its Z
+    std::string_view page_label;         // its Z's line on the dialogue's case page
 };
+
+// DAK's and Hall-Yarborough's Z at a case's Tr and Pr: their first note
+// where Tr is outside their range, their second where Pr is, and a Z only
+// where neither is.
+MethodZ dak_z_at(const MethodCase& c, bool with_slope);
+MethodZ hy_z_at(const MethodCase& c, bool with_slope);
 
 // In the order their columns appear in a row.
 inline constexpr ReferenceMethod reference_methods[] = {
-    {"dak", dak_covers_tr, dak_covers_pr, z_dak, z_dak_with_slope, "Tr is outside 1.0 to 3.0 for DAK",
-     "Pr is outside 0.2 to 30 for DAK", "z_dak", "fit_minus_dak_percent", "Z, DAK"},
-    {"hy", hy_covers_tr, hy_covers_pr, z_hy, z_hy_with_slope, "Tr is outside 1.2 to 3.0 for Hall-Yarborough",
-     "Pr is outside 0.2 to 15 for Hall-Yarborough", "z_hy", "fit_minus_hy_percent", "Z, Hall-Yarborough"},
+    {"dak",
+     false,
+     dak_z_at,
+     {"Tr is outside 1.0 to 3.0 for DAK", "Pr is outside 0.2 to 30 for DAK"},
+     2,
+     "z_dak",
+     "fit_minus_dak_percent",
+     "Z, DAK"},
+    {"hy",
+     false,
+     hy_z_at,
+     {"Tr is outside 1.2 to 3.0 for Hall-Yarborough", "Pr is outside 0.2 to 15 for Hall-Yarborough"},
+     2,
+     "z_hy",
+     "fit_minus_hy_percent",
+     "Z, Hall-Yarborough"},
 };
 inline constexpr std::size_t reference_method_count = std::size(reference_methods);
 
@@ -53,15 +101,18 @@ std::optional<ReferenceSet> parse_reference_list(std::string_view list);
 // either case: the rule for every name an option or the library takes.
 bool same_name_in_any_case(std::string_view written, std::string_view name);
 
-// The figures of the chosen methods for a case.
-struct ReferenceFigures {
-    bool covers_tr;
-    bool covers_pr;
-    double z_factor;  // set only when both are covered
-    double z_slope;   // dZ/dPr, set only when both are covered and it was asked for
-};
-ReferenceFigures reference_figures(const ReferenceMethod& method, double tr, double pr);
-// The same with the slope, from the one root: for the method the
-// properties take their Z from, so that a row that also shows that method
-// solves its equation once.
-ReferenceFigures reference_figures_with_slope(const ReferenceMethod& method, double tr, double pr);
+// A method's figures for a case; for a method that needs a gas analysis
+// and the case has none, its first note and no Z.
+MethodZ method_z(const ReferenceMethod& method, const MethodCase& c, bool with_slope);
+
+// Where each method's notes start among a row's: one after another, in the
+// methods' order.
+constexpr std::size_t method_note_start(std::size_t method)
+{
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < method; ++i) {
+        start += reference_methods[i].note_count;
+    }
+    return start;
+}
+inline constexpr std::size_t method_note_total = method_note_start(reference_method_count);

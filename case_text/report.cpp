@@ -106,7 +106,7 @@ NoteFlags missing_z_notes(const CaseRow& row, const CaseSettings& settings)
         return row.notes & note_no_rule;
     }
     const auto method = static_cast<std::size_t>(settings.z_from);
-    return row.notes & (note_reference_tr(method) | note_reference_pr(method));
+    return row.notes & method_notes(method);
 }
 
 }  // namespace
@@ -121,8 +121,7 @@ std::size_t format_page_extras(char* out, const CaseRow& row, const CaseSettings
         at = append_page_label(out, at, reference_methods[method].page_label, "");
         const ColumnChoice choice{nullptr, &reference_columns[0], method};
         const std::optional<double> z = column_value(choice, row, settings.units);
-        at = z ? at + format_number(out + at, *z, 6)
-               : append_none(out, at, row.notes & (note_reference_tr(method) | note_reference_pr(method)));
+        at = z ? at + format_number(out + at, *z, 6) : append_none(out, at, row.notes & method_notes(method));
     }
     if (!settings.properties) {
         return at;

@@ -171,7 +171,7 @@ constexpr JoinedNotes join_notes(std::string_view first, std::string_view second
     return joined;
 }
 
-constexpr JoinedNotes dak_tr_and_pr_note = join_notes(dak.tr_note, dak.pr_note);
+constexpr JoinedNotes dak_tr_and_pr_note = join_notes(dak.notes[0], dak.notes[1]);
 
 veldran_figures no_figures()
 {
@@ -548,9 +548,9 @@ const char* veldran_status_text(veldran_status status)
     case VELDRAN_BAD_DECIMALS:
         return "the decimals are outside 0 to 20";
     case VELDRAN_DAK_TR_OUTSIDE:
-        return dak.tr_note.data();
+        return dak.notes[0].data();
     case VELDRAN_DAK_PR_OUTSIDE:
-        return dak.pr_note.data();
+        return dak.notes[1].data();
     case VELDRAN_DAK_TR_AND_PR_OUTSIDE:
         return dak_tr_and_pr_note.text;
     case VELDRAN_UNKNOWN_UNIT:
