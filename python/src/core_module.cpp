@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
-#include <limits>
 #include <new>
 #include <string>
 #include <string_view>
@@ -202,10 +201,15 @@ void for_each_element(const Broadcast& b, npy_intp begin, npy_intp end, Take tak
 }
 
 // ---------------------------------------------------------------------------
-// Work in chunks: [0, size) is cut into chunks of chunk_elements, which up to
-// `threads` threads, the calling one among them, take in turn. Between its
-// chunks the calling thread takes the interpreter's lock back now and then,
-// so that Ctrl-C's handler runs within a chunk's time; an exception it
+// Work in chunks: [0, size) is cut into chunks of chunk_elements, and the
+// chunks into one contiguous share for each of up to `threads` threads, the
+// calling one among them. Each thread works through its own share first, as
+// N processes on N pieces would: so its first touches of the results' fresh
+// pages stay in its own part of each array, where page faults taken by many
+// threads of one address space at once in the same part of it wait on each
+// other. A thread whose share is done takes chunks from the others'. Between
+// its chunks the calling thread takes the interpreter's lock back now and
+// then, so that Ctrl-C's handler runs within a chunk's time; an exception it
 // raises stops every thread after the chunk it is on.
 
 constexpr npy_intp chunk_elements = 8192;
@@ -216,29 +220,56 @@ npy_intp chunk_count(npy_intp size)
     return (size + chunk_elements - 1) / chunk_elements;
 }
 
+// One thread's contiguous run of chunks, [next, end); on a cache line of its
+// own, since its owner takes from it at every chunk.
+struct alignas(64) Share {
+    std::atomic<npy_intp> next = 0;
+    npy_intp end = 0;
+};
+
 // Shared by the threads of one run.
 struct ChunkQueue {
     npy_intp size = 0;
-    npy_intp chunks = 0;
-    std::atomic<npy_intp> next = 0;
+    std::vector<Share> shares;
     std::atomic<bool> stop = false;
     std::atomic<bool> out_of_memory = false;
 
-    // Runs work(chunk, begin, end) on the next chunk; false when none is left.
-    template <typename Work>
-    bool take(Work& work)
+    ChunkQueue(npy_intp elements, npy_intp share_count) : size(elements), shares(static_cast<std::size_t>(share_count))
     {
-        const npy_intp chunk = next.fetch_add(1, std::memory_order_relaxed);
-        if (chunk >= chunks || stop.load(std::memory_order_relaxed)) {
-            return false;
+        const npy_intp chunks = chunk_count(elements);
+        for (npy_intp i = 0; i < share_count; ++i) {
+            shares[static_cast<std::size_t>(i)].next = chunks * i / share_count;
+            shares[static_cast<std::size_t>(i)].end = chunks * (i + 1) / share_count;
         }
-        try {
-            work(chunk, chunk * chunk_elements, std::min(size, (chunk + 1) * chunk_elements));
-        } catch (const std::bad_alloc&) {
-            out_of_memory = true;
-            stop = true;
+    }
+
+    // Runs work(chunk, begin, end) on the next chunk of share `own`, or when
+    // that is done of the next share after it that has one; false when none
+    // is left.
+    template <typename Work>
+    bool take(Work& work, std::size_t own)
+    {
+        for (std::size_t k = 0; k < shares.size(); ++k) {
+            Share& share = shares[(own + k) % shares.size()];
+            if (stop.load(std::memory_order_relaxed)) {
+                return false;
+            }
+            if (share.next.load(std::memory_order_relaxed) >= share.end) {
+                continue;
+            }
+            const npy_intp chunk = share.next.fetch_add(1, std::memory_order_relaxed);
+            if (chunk >= share.end) {
+                continue;
+            }
+            try {
+                work(chunk, chunk * chunk_elements, std::min(size, (chunk + 1) * chunk_elements));
+            } catch (const std::bad_alloc&) {
+                out_of_memory = true;
+                stop = true;
+            }
+            return true;
         }
-        return true;
+        return false;
     }
 };
 
@@ -259,18 +290,16 @@ bool signal_raised(PyThreadState*& state)
 template <typename Work>
 bool run_in_chunks(npy_intp size, int threads, Work work)
 {
-    ChunkQueue queue;
-    queue.size = size;
-    queue.chunks = chunk_count(size);
+    ChunkQueue queue(size, std::max<npy_intp>(std::min<npy_intp>(threads, chunk_count(size)), 1));
     bool interrupted = false;
     PyThreadState* state = PyEval_SaveThread();
     std::vector<std::thread> helpers;
     try {
-        const npy_intp wanted = std::min<npy_intp>(threads, queue.chunks) - 1;
-        helpers.reserve(static_cast<std::size_t>(std::max<npy_intp>(wanted, 0)));
-        for (npy_intp helper = 0; helper < wanted; ++helper) {
-            helpers.emplace_back([&queue, &work] {
-                while (queue.take(work)) {
+        const std::size_t wanted = queue.shares.size() - 1;
+        helpers.reserve(wanted);
+        for (std::size_t helper = 1; helper <= wanted; ++helper) {
+            helpers.emplace_back([&queue, &work, helper] {
+                while (queue.take(work, helper)) {
                 }
             });
         }
@@ -278,7 +307,7 @@ bool run_in_chunks(npy_intp size, int threads, Work work)
     } catch (const std::bad_alloc&) {
     }
     auto checked = std::chrono::steady_clock::now();
-    while (queue.take(work)) {
+    while (queue.take(work, 0)) {
         if (std::chrono::steady_clock::now() - checked < signal_interval) {
             continue;
         }
@@ -487,29 +516,33 @@ private:
 };
 
 // ---------------------------------------------------------------------------
-// compute: each column's values as arrays of doubles, whether the fit has a
-// rule, and the notes' flags.
+// compute: each column's values as arrays of doubles, and whether the fit has
+// a rule. The note's column has no values: its place holds None.
 
 PyObject* new_array(const Broadcast& b, int type)
 {
     return PyArray_SimpleNew(b.ndim, b.shape.data(), type);
 }
 
-// (values, has_rule, notes): a result of no dimensions is a scalar, as a
-// ufunc gives for scalars.
-PyObject* compute_result(std::vector<Owned>& arrays, Owned& has_rule, Owned& notes)
+// (values, has_rule): a result of no dimensions is a scalar, as a ufunc
+// gives for scalars.
+PyObject* compute_result(std::vector<Owned>& arrays, Owned& has_rule)
 {
     Owned values(PyTuple_New(static_cast<Py_ssize_t>(arrays.size())));
     if (!values) {
         return nullptr;
     }
     for (std::size_t i = 0; i < arrays.size(); ++i) {
-        PyTuple_SET_ITEM(values.get(), static_cast<Py_ssize_t>(i),
-                         PyArray_Return(reinterpret_cast<PyArrayObject*>(arrays[i].release())));
+        PyObject* column = Py_None;
+        if (arrays[i]) {
+            column = PyArray_Return(reinterpret_cast<PyArrayObject*>(arrays[i].release()));
+        } else {
+            Py_INCREF(Py_None);
+        }
+        PyTuple_SET_ITEM(values.get(), static_cast<Py_ssize_t>(i), column);
     }
-    return Py_BuildValue("(NNN)", values.release(),
-                         PyArray_Return(reinterpret_cast<PyArrayObject*>(has_rule.release())),
-                         PyArray_Return(reinterpret_cast<PyArrayObject*>(notes.release())));
+    return Py_BuildValue("(NN)", values.release(),
+                         PyArray_Return(reinterpret_cast<PyArrayObject*>(has_rule.release())));
 }
 
 // The chart fit's columns are veldran_figures' fields, in their order; the
@@ -520,6 +553,7 @@ PyObject* compute_result(std::vector<Owned>& arrays, Owned& has_rule, Owned& not
 constexpr std::array<double veldran_figures::*, 5> fit_columns = {
     &veldran_figures::reduced_pressure, &veldran_figures::reduced_temperature, &veldran_figures::z_factor,
     &veldran_figures::supercompressibility, &veldran_figures::p_over_z};
+constexpr std::size_t note_column = fit_columns.size();
 
 void fit_figures(const Call& call, npy_intp begin, npy_intp end, const std::vector<double*>& out, npy_bool* rule)
 {
@@ -531,7 +565,6 @@ void fit_figures(const Call& call, npy_intp begin, npy_intp end, const std::vect
         for (std::size_t column = 0; column < fit_columns.size(); ++column) {
             out[column][i] = figures.*fit_columns[column];
         }
-        out[fit_columns.size()][i] = std::numeric_limits<double>::quiet_NaN();  // the note's
         rule[i] = status == VELDRAN_OK;
     });
 }
@@ -564,8 +597,11 @@ PyObject* compute(PyObject* /*module*/, PyObject* args)
     const Broadcast& b = call.inputs.shape;
     const std::size_t columns = row_column_count(call.settings);
     std::vector<Owned> arrays(columns);
-    std::vector<double*> out(columns);
+    std::vector<double*> out(columns, nullptr);
     for (std::size_t i = 0; i < columns; ++i) {
+        if (i == note_column) {
+            continue;
+        }
         arrays[i].reset(new_array(b, NPY_DOUBLE));
         if (!arrays[i]) {
             return nullptr;
@@ -573,36 +609,34 @@ PyObject* compute(PyObject* /*module*/, PyObject* args)
         out[i] = static_cast<double*>(PyArray_DATA(arrays[i].array()));
     }
     Owned has_rule(new_array(b, NPY_BOOL));
-    Owned notes(new_array(b, NPY_UINT32));
-    if (!has_rule || !notes) {
+    if (!has_rule) {
         return nullptr;
     }
     auto* rule = static_cast<npy_bool*>(PyArray_DATA(has_rule.array()));
-    auto* flags = static_cast<npy_uint32*>(PyArray_DATA(notes.array()));
     if (call.settings.library.references == nullptr && !call.settings.beyond_z && columns == fit_columns.size() + 1) {
         if (!run_in_chunks(b.size, call.threads, [&](npy_intp /*chunk*/, npy_intp begin, npy_intp end) {
                 fit_figures(call, begin, end, out, rule);
             })) {
             return nullptr;
         }
-        std::fill_n(flags, b.size, 0U);  // not looked at: compute gives no notes
-        return compute_result(arrays, has_rule, notes);
+        return compute_result(arrays, has_rule);
     }
     auto work = [&](npy_intp /*chunk*/, npy_intp begin, npy_intp end) {
         RowFiller filler(call.settings);
         for_each_element(b, begin, end, [&](npy_intp i, double tf, double pp, double sg) {
             const veldran_status status = filler.fill(tf, pp, sg);
             for (std::size_t column = 0; column < columns; ++column) {
-                out[column][i] = filler.values()[column];
+                if (column != note_column) {
+                    out[column][i] = filler.values()[column];
+                }
             }
             rule[i] = status == VELDRAN_OK;
-            flags[i] = filler.row().notes;
         });
     };
     if (!run_in_chunks(b.size, call.threads, work)) {
         return nullptr;
     }
-    return compute_result(arrays, has_rule, notes);
+    return compute_result(arrays, has_rule);
 }
 
 // ---------------------------------------------------------------------------
@@ -1153,7 +1187,7 @@ PyMethodDef methods[] = {
     {"compute", guarded<compute>, METH_VARARGS,
      "compute(temperature, pressure, gravity, threads, temperature_unit, pressure_unit, atmosphere, references"
      "[, options]) "
-     "-> (each column's values, has_rule, notes)"},
+     "-> ((each column's values, None for the note), has_rule)"},
     {"table_figures", guarded<table_figures>, METH_VARARGS,
      "table_figures(temperature, pressure, gravity, threads, temperature_unit, pressure_unit, atmosphere, "
      "references[, options]) -> (columns, bad_row, status)"},

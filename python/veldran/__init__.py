@@ -346,7 +346,7 @@ def compute(
     options = _checked_options(_case_options(pseudo_critical, h2s, co2, properties, z_from, standard), references)
     count = _threads(threads)
     units = _units(temperature_unit, pressure_unit, atmosphere)
-    values, has_rule, _ = _core.compute(
+    values, has_rule = _core.compute(
         _numeric(temperature_f), _numeric(pressure_psia), _numeric(gravity), count, *units, references, options
     )
     # Named as in deg F and psia, the names carry no unit; has_rule takes the note's place.
