@@ -19,7 +19,12 @@ PropertyFigures property_figures(const GasInputs& inputs, const ChosenCase& chos
                                  const MethodZ* method);
 
 // The pseudo-critical choice of the settings for a case with these fractions.
+// With a gas analysis, Kay's rule is over it.
 inline PseudoCriticalChoice pseudo_critical_choice(const CaseSettings& settings, const SourFractions& sour)
 {
-    return {settings.pseudo_critical, sour};
+    PseudoCriticalChoice choice{settings.pseudo_critical, sour};
+    if (settings.composition) {
+        choice.analysis = kay_pseudo_criticals(*settings.composition);
+    }
+    return choice;
 }

@@ -257,6 +257,43 @@ NoteFlags range_notes(const CaseRow& row, const CaseSettings& settings)
     return notes;
 }
 
+// The gravity given against the analysis's, compared as stored: a gravity
+// the analysis gave itself is never noted.
+NoteFlags analysis_notes(CaseRow& row, const CaseSettings& settings)
+{
+    row.analysis_gravity = ideal_gas_gravity(*settings.composition);
+    row.analysis_sum = settings.composition_sum;
+    NoteFlags notes = 0;
+    if (settings.composition_sum != 1.0) {
+        notes |= note_analysis_normalised;
+    }
+    if (row.inputs.gravity != static_cast<float>(row.analysis_gravity)) {
+        notes |= note_gravity_differs;
+    }
+    return notes;
+}
+
+// The figure after a note that carries one, or nothing.
+std::size_t note_figure(char* out, int bit, const CaseRow& row)
+{
+    std::size_t at = 0;
+    if (NoteFlags{1} << bit == note_analysis_normalised) {
+        at = append(out, at, " of ");
+        at += format_figure(out + at, row.analysis_sum * 100.0, 4);
+        at = append(out, at, " %");
+    } else if (NoteFlags{1} << bit == note_gravity_differs) {
+        at = append(out, at, " ");
+        at += format_figure(out + at, row.analysis_gravity, 6);
+        at = append(out, at, " (given ");
+        const double percent =
+            (static_cast<double>(row.inputs.gravity) - row.analysis_gravity) / row.analysis_gravity * 100.0;
+        at = append(out, at, percent >= 0.0 ? "+" : "");
+        at += format_figure(out + at, percent, 2);
+        at = append(out, at, " %)");
+    }
+    return at;
+}
+
 }  // namespace
 
 const PropertyColumn property_columns[6] = {
@@ -307,6 +344,12 @@ std::string_view note_text(int bit)
         return property_inputs_note;
     case 5:
         return nitrogen_rule_note;
+    case 6:
+        return analysis_normalised_note;
+    case 7:
+        return gravity_differs_note;
+    case 8:
+        return kay_needs_analysis_note;
     default:
         break;
     }
@@ -351,6 +394,13 @@ CaseRow fill_row_with_fractions(const GasInputs& inputs, NoteFlags given_notes, 
     }
     if (sour.n2 != 0.0 && !rule_takes_nitrogen(settings.pseudo_critical)) {
         row.notes |= note_nitrogen_rule;
+        return row;
+    }
+    row.analysis_sum = 1.0;
+    if (settings.composition) {
+        row.notes |= analysis_notes(row, settings);
+    } else if (settings.pseudo_critical == PseudoCriticalRule::kay) {
+        row.notes |= note_kay_needs_analysis;
         return row;
     }
     row.computed = true;
@@ -433,7 +483,7 @@ std::size_t column_text(char* out, const ColumnChoice& choice, const CaseRow& ro
                         char decimal_mark, std::string_view joiner)
 {
     if (choice.column != nullptr && choice.column->source == ColumnSource::notes) {
-        return notes_text(out, row.notes, joiner);
+        return row_notes_text(out, row, row.notes, joiner);
     }
     const std::optional<double> value = column_value(choice, row, units);
     if (!value) {
@@ -446,6 +496,20 @@ std::size_t column_text(char* out, const ColumnChoice& choice, const CaseRow& ro
         std::replace(out, out + length, '.', decimal_mark);
     }
     return length;
+}
+
+std::size_t row_notes_text(char* out, const CaseRow& row, NoteFlags notes, std::string_view joiner)
+{
+    std::size_t at = 0;
+    for (NoteFlags left = notes; left != 0; left &= left - 1) {
+        if (at > 0) {
+            at = append(out, at, joiner);
+        }
+        const int bit = std::countr_zero(left);
+        at = append(out, at, note_text(bit));
+        at += note_figure(out + at, bit, row);
+    }
+    return at;
 }
 
 std::size_t notes_text(char* out, NoteFlags notes, std::string_view joiner)

@@ -51,7 +51,11 @@ constexpr NoteFlags note_wichert_aziz_range = 1U << (first_property_note + 2);
 constexpr NoteFlags note_viscosity_range = 1U << (first_property_note + 3);
 constexpr NoteFlags note_property_inputs = 1U << (first_property_note + 4);
 constexpr NoteFlags note_nitrogen_rule = 1U << (first_property_note + 5);  // no figures: the case is not run
-constexpr int note_count = first_property_note + 6;
+// A gas analysis's: these two carry a figure in a row's text (row_notes_text).
+constexpr NoteFlags note_analysis_normalised = 1U << (first_property_note + 6);
+constexpr NoteFlags note_gravity_differs = 1U << (first_property_note + 7);
+constexpr NoteFlags note_kay_needs_analysis = 1U << (first_property_note + 8);  // no figures
+constexpr int note_count = first_property_note + 9;
 static_assert(note_count <= 32);
 
 // The text of note bit number bit (0 to note_count - 1).
@@ -70,6 +74,10 @@ struct CaseRow {
     SourFractions sour;                // the case's, from the settings or its row
     PseudoCriticals pseudo_criticals;  // those Tr and Pr were made with (set with the properties)
     PropertyFigures properties;        // with the settings' properties
+    // With a gas analysis: its M/M_air and its sum as given (1 unless it
+    // was normalised); 0 and 1 without one.
+    double analysis_gravity;
+    double analysis_sum;
 };
 
 // The notes that only the inputs as written can tell, before their
@@ -190,3 +198,7 @@ std::size_t column_text(char* out, const ColumnChoice& choice, const CaseRow& ro
 
 // The row's notes, joined by joiner ("; ", or ", " where ';' splits fields).
 std::size_t notes_text(char* out, NoteFlags notes, std::string_view joiner);
+// The same with the figures of the notes that carry one: "analysis
+// normalised from its sum of 99.6200 %", "gravity as given and not the
+// analysis's M/M_air 0.612450 (given +1.23 %)". The note column's text.
+std::size_t row_notes_text(char* out, const CaseRow& row, NoteFlags notes, std::string_view joiner);

@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "case_text/reference_methods.h"
+#include "gas/gas_analysis.h"
+#include "gas/gas_components.h"
 #include "gas/gas_properties.h"
 #include "gas/pseudo_criticals.h"
 #include "gas/units.h"
@@ -28,6 +30,9 @@ inline std::optional<PseudoCriticalRule> parse_pseudo_critical(std::string_view 
     }
     if (same_name_in_any_case(name, "piper")) {
         return PseudoCriticalRule::piper;
+    }
+    if (same_name_in_any_case(name, "kay")) {
+        return PseudoCriticalRule::kay;
     }
     return std::nullopt;
 }
@@ -59,6 +64,13 @@ struct CaseSettings {
     // sweet gas. Nitrogen is taken only by a rule with a term for it
     // (rule_takes_nitrogen): with the others a gas with N2 is refused.
     SourFractions sour{0.0, 0.0, 0.0};
+    // A gas analysis for every case (--composition), normalised, or none.
+    // With one, sour holds its H2S, CO2 and N2; the gravity is its M/M_air
+    // where no gravity is given; the pseudo-critical rule is Kay's unless
+    // one is named. A table's component columns give one row by row instead.
+    std::optional<Composition> composition = std::nullopt;
+    // Its sum as given, when that was not 1 and it was normalised (a note says so).
+    double composition_sum = 1.0;
     // The properties' columns: Tpc, Ppc, density, Bg, cg and viscosity.
     bool properties = false;
     // The Z they are worked out from: z_from_fit or a reference method's index.

@@ -216,9 +216,7 @@ std::optional<ColumnName> fraction_column(std::string_view plain)
         if (is_header_name(text, input)) {
             return name;
         }
-        const bool percent = std::any_of(std::begin(percent_marks), std::end(percent_marks),
-                                         [&text](std::string_view mark) { return strip_mark(text, mark); });
-        if (percent && is_header_name(text, input)) {
+        if (take_percent_mark(text) && is_header_name(text, input)) {
             name.percent = true;
             return name;
         }
@@ -355,6 +353,12 @@ ColumnName shown_unit(std::string_view plain)
 }
 
 }  // namespace
+
+bool take_percent_mark(std::string& text)
+{
+    return std::any_of(std::begin(percent_marks), std::end(percent_marks),
+                       [&text](std::string_view mark) { return strip_mark(text, mark); });
+}
 
 ColumnName read_column_name(std::string_view field)
 {

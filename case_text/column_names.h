@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "case_text/case_inputs.h"
@@ -46,6 +47,12 @@ struct ColumnName {
 // Reads one header field's text (its content, quotes taken off), in any
 // case and with blanks around it.
 ColumnName read_column_name(std::string_view field);
+
+// Takes a percent mark ("%", "mol%", "(mol%)", "pct", "percent", ...) off
+// the end of a name or value written in lower case without blanks, '_' or
+// '-' ("h2s%", "co2(mol%)", "n2pct", "96.5%"); true when there was one. The
+// one rule for what says mol %, for header fields and a composition's parts.
+bool take_percent_mark(std::string& text);
 
 // The forms read_column_name takes, for messages and the manual: the
 // temperature units, then the pressure units.

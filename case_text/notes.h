@@ -25,5 +25,12 @@ constexpr std::string_view viscosity_range_note = "outside Lee-Gonzalez-Eakin's 
 constexpr std::string_view property_inputs_note = "no properties without P, T (absolute) and gravity above 0";
 // A gas with nitrogen under a rule with no term for it: not run rather than
 // run as if the nitrogen were not there.
+// A gas analysis: its sum where it was normalised, the gravity given where
+// it is not the analysis's M/M_air (a row writes the figures after these
+// words, with no comma: a note column's text is not quoted), and Kay's
+// rule, which is over an analysis.
+constexpr std::string_view analysis_normalised_note = "analysis normalised from its sum";
+constexpr std::string_view gravity_differs_note = "gravity as given and not the analysis's M/M_air";
+constexpr std::string_view kay_needs_analysis_note = "kay needs a gas analysis";
 constexpr std::string_view nitrogen_rule_note =
     "n2 needs --pseudo-critical piper: chart and sutton have no term for it";

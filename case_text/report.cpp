@@ -123,6 +123,11 @@ std::size_t format_page_extras(char* out, const CaseRow& row, const CaseSettings
         const std::optional<double> z = column_value(choice, row, settings.units);
         at = z ? at + format_number(out + at, *z, 6) : append_none(out, at, row.notes & method_notes(method));
     }
+    // An analysis that was normalised says so, with its sum, on every page.
+    if ((row.notes & note_analysis_normalised) != 0) {
+        at = append_text(out, at, page_indent);
+        at += row_notes_text(out + at, row, note_analysis_normalised, "");
+    }
     if (!settings.properties) {
         return at;
     }

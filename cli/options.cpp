@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "case_text/analysis_text.h"
 #include "case_text/number_scanner.h"
 #include "cli/version.h"
 
@@ -141,9 +142,10 @@ const char* choose_pseudo_critical(Options& options, const char* value)
 {
     const std::optional<PseudoCriticalRule> rule = parse_pseudo_critical(value);
     if (!rule) {
-        return "--pseudo-critical takes chart, sutton or piper, not";
+        return "--pseudo-critical takes chart, sutton, piper or kay, not";
     }
     options.settings.cases.pseudo_critical = *rule;
+    options.pseudo_critical_named = true;
     return nullptr;
 }
 
@@ -183,6 +185,12 @@ const char* choose_columns(Options& options, const char* value)
     return parse_columns(value, options.settings.columns);
 }
 
+const char* choose_composition(Options& options, const char* value)
+{
+    options.composition_text = value;
+    return nullptr;
+}
+
 const char* choose_standard(Options& options, const char* value)
 {
     options.standard_text = value;
@@ -205,6 +213,7 @@ constexpr OptionRule option_rules[] = {
     {nullptr, "--z-from", true, choose_z_from},
     {nullptr, "--standard", true, choose_standard},
     {nullptr, "--columns", true, choose_columns},
+    {nullptr, "--composition", true, choose_composition},
 };
 
 // Whether the action chosen so far reads operands (file names, say).
@@ -373,10 +382,46 @@ constexpr InputRefusals make_input_refusals()
 
 constexpr InputRefusals input_refusals = make_input_refusals();
 
+// --composition: the analysis read by its rule, which then gives the H2S,
+// CO2 and N2 (so no option may give them too) and, unless a rule is named,
+// Kay's pseudo-criticals. Nitrogen, the analysis's or --n2's, is never
+// dropped silently: only a rule with a term for it takes it.
+const char* analysis_problem(Options& options, std::string_view& argument)
+{
+    CaseSettings& cases = options.settings.cases;
+    if (options.composition_text != nullptr) {
+        const AnalysisReading reading = read_analysis(options.composition_text, options.settings.decimal_comma);
+        if (reading.problem != AnalysisProblem::none) {
+            argument = reading.part;
+            return analysis_problem_text(reading.problem);
+        }
+        for (std::size_t input = case_own_inputs; input < case_input_count; ++input) {
+            if (options.input_texts[input] != nullptr) {
+                argument = case_inputs[input].option;
+                return "--composition gives the H2S, CO2 and N2 itself: it takes no";
+            }
+        }
+        cases.composition = reading.composition;
+        cases.composition_sum = reading.normalised ? reading.sum : 1.0;
+        cases.sour = analysis_fractions(reading.composition);
+        if (!options.pseudo_critical_named) {
+            cases.pseudo_critical = PseudoCriticalRule::kay;
+        }
+    } else if (cases.pseudo_critical == PseudoCriticalRule::kay) {
+        argument = "--composition";
+        return "--pseudo-critical kay is over a gas analysis: it needs";
+    }
+    if (cases.sour.n2 != 0.0 && !rule_takes_nitrogen(cases.pseudo_critical)) {
+        argument = options.composition_text != nullptr ? "--composition" : "--n2";
+        return "chart and sutton have no term for nitrogen: --pseudo-critical piper or kay takes";
+    }
+    return nullptr;
+}
+
 // Each input an option gave, read by its entry's rule, and the mole
 // fractions together at most 1. Returns the reason they are refused and
 // sets the argument to name, or nullptr.
-const char* input_problem(Options& options, const char*& argument)
+const char* input_problem(Options& options, std::string_view& argument)
 {
     CaseSettings& cases = options.settings.cases;
     for (std::size_t input = 0; input < case_input_count; ++input) {
@@ -403,12 +448,7 @@ const char* input_problem(Options& options, const char*& argument)
         }
         return input_refusals.over_one[set].text;
     }
-    // Nitrogen is never dropped silently: only a rule with a term for it takes it.
-    if (cases.sour.n2 != 0.0 && !rule_takes_nitrogen(cases.pseudo_critical)) {
-        argument = "--n2";
-        return "chart and sutton have no term for nitrogen: --pseudo-critical piper takes";
-    }
-    return nullptr;
+    return analysis_problem(options, argument);
 }
 
 // --standard T,P (or T;P), in the units in force, to deg R and psia.
@@ -458,13 +498,18 @@ const char* table_only_option(const Options& options)
     return nullptr;
 }
 
-Options refused(const char* reason, const char* argument)
+Options refused(const char* reason, std::string_view argument)
 {
     Options options;
     options.action = Action::usage_error;
     options.error = reason;
     options.error_argument = argument;
     return options;
+}
+
+Options refused(const char* reason, const char* argument)
+{
+    return refused(reason, argument != nullptr ? std::string_view(argument) : std::string_view{});
 }
 
 // "-h", "-V" and so on for every ASCII letter, so that a message can name one
@@ -588,7 +633,7 @@ Options parse_options(int argc, char** argv)
     if (const char* reason = atmosphere_problem(options, atmosphere_argument); reason != nullptr) {
         return refused(reason, atmosphere_argument);
     }
-    const char* input_argument = nullptr;
+    std::string_view input_argument;
     if (const char* reason = input_problem(options, input_argument); reason != nullptr) {
         return refused(reason, input_argument);
     }
@@ -634,10 +679,17 @@ std::string_view help_text()
            "  --pseudo-critical RULE  the pseudo-critical temperature and pressure by\n"
            "                   chart (the default, the fit's own rule), sutton\n"
            "                   (Sutton's, 1985) or piper (Piper-McCain-Corredor's,\n"
-           "                   1993, which takes H2S, CO2 and N2 itself)\n"
+           "                   1993, which takes H2S, CO2 and N2 itself) or kay (Kay's\n"
+           "                   rule over --composition's analysis, then Wichert-Aziz)\n"
            "  --h2s X, --co2 X the mole fractions (0 to 1) of H2S and CO2, which\n"
            "                   correct the pseudo-criticals by Wichert-Aziz\n"
            "  --n2 X           the mole fraction of N2; only piper has a term for it\n"
+           "  --composition LIST  a gas analysis for every case, as\n"
+           "                   \"CH4=96.5222%,N2=0.2595%,...\" (a percent mark on the name\n"
+           "                   or value means mol %; otherwise a mole fraction; a sum\n"
+           "                   within 1 % of the whole is normalised): it gives the\n"
+           "                   gravity M/28.9625 (the dialogue asks for none), the H2S,\n"
+           "                   CO2 and N2, and Kay's rule (kay, the default with it)\n"
            "  --properties     add Tpc, Ppc, the density, Bg, cg and the viscosity\n"
            "                   (Lee-Gonzalez-Eakin) after the other columns or lines\n"
            "  --z-from METHOD  with --properties, their Z: fit (the default), dak or hy\n"

@@ -20,7 +20,9 @@ struct Options {
     Action action = Action::run_dialogue;
     // For a usage error: what is wrong, and the argument it concerns.
     const char* error = nullptr;
-    const char* error_argument = nullptr;
+    // The argument is a part of one where the problem is in a part of it
+    // (one component of --composition), so it is a view, not a C string.
+    std::string_view error_argument;
     // The arguments that are not options, in their order. Only an action that
     // takes operands accepts any; for every other action one is an error.
     std::span<char*> operands;
@@ -37,6 +39,11 @@ struct Options {
     // --co2: the input description's), by the input's place in it, and
     // --standard's, read into the settings at the end in the units in force.
     const char* input_texts[case_input_count] = {};
+    // --composition's text, read at the end with the decimal mark in force,
+    // and whether --pseudo-critical named a rule (with an analysis and none
+    // named, the rule is Kay's).
+    const char* composition_text = nullptr;
+    bool pseudo_critical_named = false;
     const char* standard_text = nullptr;
 };
 

@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "dialogue/answer_number.h"
 #include "dialogue/screen.h"
+#include "gas/gas_analysis.h"
 #include "gas/gas_case.h"
 
 namespace {
@@ -99,10 +100,14 @@ struct Answers {
     double gravity;
 };
 
-Answers ask_pressure_and_gravity(const Questions& questions, double temperature)
+// With a gas analysis the gravity is its M/M_air, and is not asked for.
+Answers ask_pressure_and_gravity(const Questions& questions, double temperature, const CaseSettings& settings)
 {
     prompt(text_of(questions.pressure));
     const double pressure = read_answer();
+    if (settings.composition) {
+        return {temperature, pressure, ideal_gas_gravity(*settings.composition)};
+    }
     prompt("Enter specific gravity of gas       ");
     const double gravity = read_answer();
     return {temperature, pressure, gravity};
@@ -197,7 +202,7 @@ int run_dialogue(const CaseSettings& settings, CaseObserver observe_case)
         if (!ask_temperature(questions, temperature)) {
             return 0;
         }
-        const Answers answers = ask_pressure_and_gravity(questions, temperature);
+        const Answers answers = ask_pressure_and_gravity(questions, temperature, settings);
         const GasInputs inputs = stored_inputs(answers.temperature, answers.pressure, answers.gravity, units);
         // The report has no notes on the inputs as written.
         const CaseRow row = fill_row(inputs, 0, settings);

@@ -81,8 +81,10 @@ CompositionCheck check_composition(const Composition& composition)
             return CompositionCheck::negative;
         }
     }
+    // Parts written to add up to 100 % rarely add up to exactly 1 in binary:
+    // a sum within 1e-9 of it is the whole, taken as written, with no note.
     const double sum = composition_sum(composition);
-    if (sum == 1.0) {
+    if (std::fabs(sum - 1.0) <= analysis_whole_tolerance) {
         return CompositionCheck::valid;
     }
     // A hair of slack, so that an analysis written to add up to 99 % or 101 %

@@ -78,9 +78,10 @@ PseudoCriticals kay_pseudo_criticals(const Composition& composition);
 // a negative fraction or one that is no number: an analysis is never
 // guessed into shape.
 constexpr double analysis_sum_tolerance = 0.01;
+constexpr double analysis_whole_tolerance = 1e-9;
 enum class CompositionCheck {
-    valid,         // the sum is exactly 1
-    normalised,    // the sum is within 1 % of 1 and not 1: divide by it
+    valid,         // the sum is 1, to within analysis_whole_tolerance
+    normalised,    // the sum is within 1 % of 1 but not 1: divide by it
     not_a_number,  // a fraction that is no number or infinite
     negative,      // a fraction below 0
     sum_off,       // the sum is further than 1 % from 1

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "case_text/analysis_text.h"
 #include "cli/options.h"
 
 namespace {
@@ -156,7 +157,7 @@ TEST(ParseOptions, RefusalsNameTheReasonAndTheArgument)
         {{"--decimal-comma=yes", "--table"}, "no value is allowed in", "--decimal-comma=yes"},
         // The pseudo-critical rule, the sour-gas fractions and the properties.
         {{"--table", "--pseudo-critical", "standing"},
-         "--pseudo-critical takes chart, sutton or piper, not",
+         "--pseudo-critical takes chart, sutton, piper or kay, not",
          "standing"},
         {{"--h2s", "5"}, "--h2s takes a mole fraction from 0 to 1 (5 % is 0.05), not", "5"},
         // A fraction above 1 is refused, never taken as a percentage.
@@ -179,11 +180,27 @@ TEST(ParseOptions, RefusalsNameTheReasonAndTheArgument)
          "--h2s and --co2 add up to more than 1 with --co2",
          "0.5"},
         {{"--table", "--n2", "0.05"},
-         "chart and sutton have no term for nitrogen: --pseudo-critical piper takes",
+         "chart and sutton have no term for nitrogen: --pseudo-critical piper or kay takes",
          "--n2"},
         {{"--n2", "0.05", "--pseudo-critical", "sutton"},
-         "chart and sutton have no term for nitrogen: --pseudo-critical piper takes",
+         "chart and sutton have no term for nitrogen: --pseudo-critical piper or kay takes",
          "--n2"},
+        // A gas analysis: each refusal in the library's words, naming the part.
+        {{"--table", "--composition", "CH4=0.9,C6+=0.1"}, analysis_problem_text(AnalysisProblem::unknown_name), "C6+"},
+        {{"--composition", "CH4=0.9;C1=0.1"}, analysis_problem_text(AnalysisProblem::named_twice), "C1"},
+        {{"--composition", "CH4=-0.1,C2=1.1"}, analysis_problem_text(AnalysisProblem::negative), "CH4=-0.1"},
+        {{"--composition", "CH4=96.5,C2=3.5"}, analysis_problem_text(AnalysisProblem::sum_off), "CH4=96.5,C2=3.5"},
+        {{"--composition=CH4"}, analysis_problem_text(AnalysisProblem::no_value), "CH4"},
+        {{"--composition", "CH4=1", "--h2s", "0.1"},
+         "--composition gives the H2S, CO2 and N2 itself: it takes no",
+         "--h2s"},
+        {{"--n2", "0", "--composition", "CH4=1"},
+         "--composition gives the H2S, CO2 and N2 itself: it takes no",
+         "--n2"},
+        {{"--pseudo-critical", "kay"}, "--pseudo-critical kay is over a gas analysis: it needs", "--composition"},
+        {{"--composition", "CH4=0.9,N2=0.1", "--pseudo-critical", "sutton"},
+         "chart and sutton have no term for nitrogen: --pseudo-critical piper or kay takes",
+         "--composition"},
         {{"--table", "--z-from", "dak"}, "only --properties takes", "--z-from"},
         {{"--table", "--properties", "--z-from", "dak,hy"}, "--z-from takes fit, dak or hy, not", "dak,hy"},
         {{"--table", "--properties", "--z-from", "chart"}, "--z-from takes fit, dak or hy, not", "chart"},
@@ -206,10 +223,33 @@ TEST(ParseOptions, RefusalsNameTheReasonAndTheArgument)
         const Options options = line.parse();
         ASSERT_EQ(options.action, Action::usage_error) << describe(c.arguments);
         ASSERT_NE(options.error, nullptr) << describe(c.arguments);
-        ASSERT_NE(options.error_argument, nullptr) << describe(c.arguments);
+        ASSERT_NE(options.error_argument.data(), nullptr) << describe(c.arguments);
         EXPECT_EQ(options.error, c.reason) << describe(c.arguments);
         EXPECT_EQ(options.error_argument, c.argument) << describe(c.arguments);
     }
+}
+
+// --composition gives the analysis, its H2S, CO2 and N2 and, unless a rule
+// is named, Kay's rule; a decimal comma with --decimal-comma.
+TEST(ParseOptions, CompositionSetsTheAnalysisAndKay)
+{
+    CommandLine line({"--table", "--decimal-comma", "--composition", "CH4=0,95;N2=0,02;CO2=0,02;H2S=0,01"});
+    const Options options = line.parse();
+    ASSERT_EQ(options.action, Action::run_table) << options.error;
+    const CaseSettings& cases = options.settings.cases;
+    ASSERT_TRUE(cases.composition);
+    EXPECT_EQ((*cases.composition)[index_of(Component::methane)], 0.95);
+    EXPECT_EQ(cases.composition_sum, 1.0);
+    EXPECT_EQ(cases.pseudo_critical, PseudoCriticalRule::kay);
+    EXPECT_EQ(cases.sour.h2s, 0.01);
+    EXPECT_EQ(cases.sour.co2, 0.02);
+    EXPECT_EQ(cases.sour.n2, 0.02);
+    CommandLine piper({"--composition", "CH4=99.5%", "--pseudo-critical", "piper"});
+    const Options named = piper.parse();
+    ASSERT_EQ(named.action, Action::run_dialogue) << named.error;
+    EXPECT_EQ(named.settings.cases.pseudo_critical, PseudoCriticalRule::piper);
+    EXPECT_DOUBLE_EQ(named.settings.cases.composition_sum, 0.995);
+    EXPECT_EQ((*named.settings.cases.composition)[index_of(Component::methane)], 1.0);
 }
 
 TEST(ParseOptions, NoArgumentsLeaveNoOperands)

@@ -577,6 +577,40 @@ TEST(TableMode, PiperTakesTheAcidGasesAndNitrogen)
     EXPECT_NE(refused.errors.find("--pseudo-critical piper"), std::string::npos) << refused.errors;
 }
 
+// A gas analysis for every row: pure methane by Kay's rule is methane's own
+// critical point (190.56 K = 343.008 R, 45.99 bar = 667.029 psia); a row's
+// gravity is used as given, with a note of the analysis's M/M_air and how
+// far the given one is from it; an analysis veldran cannot read is refused
+// with status 2.
+TEST(TableMode, CompositionGivesKaysRuleAndNotesTheGravityGiven)
+{
+    const ProgramRun methane =
+        run_veldran({"--table", "--composition", "methane=100%", "--properties"}, "100,1000,0.7\n");
+    EXPECT_EQ(methane.exit_status, 0) << methane.errors;
+    EXPECT_NE(methane.output.find(",gravity as given and not the analysis's M/M_air 0.553923 (given +26.37 %),"
+                                  "343.008,667.029,"),
+              std::string::npos)
+        << methane.output;
+    const ProgramRun normalised = run_veldran({"--table", "--composition", "C1=0.995"}, "100,1000,0.7\n");
+    EXPECT_NE(normalised.output.find(",analysis normalised from its sum of 99.5000 %; gravity as given"),
+              std::string::npos)
+        << normalised.output;
+    const ProgramRun plus = run_veldran({"--table", "--composition", "C1=0.9,C7+=0.1"}, "100,1000,0.7\n");
+    EXPECT_EQ(plus.exit_status, 2);
+    EXPECT_NE(plus.errors.find("plus fraction"), std::string::npos) << plus.errors;
+    EXPECT_EQ(plus.output, "");
+}
+
+// In the dialogue the analysis gives the gravity, which is not asked for.
+TEST(TableMode, TheDialogueTakesTheGravityFromTheComposition)
+{
+    const ProgramRun run = run_veldran({"--composition", "CH4=99.5%", "--properties"}, "\n\n100\n1000\n\n0\n");
+    EXPECT_EQ(run.exit_status, 0) << run.errors;
+    EXPECT_EQ(run.output.find("Enter specific gravity"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("analysis normalised from its sum of 99.5000 %"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Tpc (deg R)         = 343.008"), std::string::npos) << run.output;
+}
+
 // --reference takes the methods' names in any case and as a list: each way
 // of naming DAK writes the bytes that --reference dak writes.
 TEST(TableMode, ReferenceNamesInAnyCaseAndListsWriteTheSameTable)
