@@ -206,20 +206,21 @@ Value viscosity(const CaseRow& row, const UnitChoice& /*units*/)
     return has_properties(row) ? Value(row.properties.properties.viscosity_cp) : std::nullopt;
 }
 
-// The case as the methods take it: its reduced conditions, and its stored
-// temperature and pressure as kelvin and kPa, absolute.
-MethodCase method_case(const CaseRow& row)
+// The case as the methods take it: its reduced conditions, its stored
+// temperature and pressure as kelvin and kPa, absolute, and the settings'
+// gas analysis, where they have one.
+MethodCase method_case(const CaseRow& row, const Composition* composition)
 {
     constexpr double kelvin_per_rankine = 5.0 / 9.0;
     constexpr double kpa_per_psi = 6.894757293168361;
     return {row.result.reduced_temperature, row.result.reduced_pressure,
             (static_cast<double>(row.inputs.temperature_f) + properties_rankine_offset) * kelvin_per_rankine,
-            static_cast<double>(row.inputs.pressure_psia) * kpa_per_psi, nullptr};
+            static_cast<double>(row.inputs.pressure_psia) * kpa_per_psi, composition};
 }
 
-void add_reference(CaseRow& row, std::size_t method, bool with_slope)
+void add_reference(CaseRow& row, std::size_t method, bool with_slope, const Composition* composition)
 {
-    const MethodZ reference = method_z(reference_methods[method], method_case(row), with_slope);
+    const MethodZ reference = method_z(reference_methods[method], method_case(row, composition), with_slope);
     row.references[method] = reference;
     for (std::size_t i = 0; i < reference_methods[method].note_count; ++i) {
         if ((reference.notes >> i & 1U) != 0) {
@@ -418,10 +419,11 @@ CaseRow fill_row_with_fractions(const GasInputs& inputs, NoteFlags given_notes, 
     }
     // The method the properties' Z comes from says where it has none, shown or not.
     const bool properties_from_method = settings.properties && settings.z_from != z_from_fit;
+    const Composition* composition = settings.composition ? &*settings.composition : nullptr;
     for (std::size_t i = 0; i < reference_method_count; ++i) {
         const bool gives_properties_z = properties_from_method && settings.z_from == static_cast<int>(i);
         if (settings.references.has(i) || gives_properties_z) {
-            add_reference(row, i, gives_properties_z);
+            add_reference(row, i, gives_properties_z, composition);
         }
     }
     if (settings.properties) {
