@@ -101,8 +101,10 @@ constexpr bool every_tau_exponent_fits()
         const double back = e.whole + static_cast<double>(e.fraction) / tau_steps;
         return e.whole >= lowest_tau_power && e.whole <= highest_tau_power && back - t < 1e-12 && t - back < 1e-12;
     };
-    return std::ranges::all_of(gerg2008::residual_terms, [&](const auto& term) { return fits(term.t); }) &&
-           std::ranges::all_of(gerg2008::departure_terms, [&](const auto& term) { return fits(term.t); });
+    // std::all_of, not std::ranges::all_of, which the wasm build's C++ library lacks.
+    const auto term_fits = [&](const auto& term) { return fits(term.t); };
+    return std::all_of(std::begin(gerg2008::residual_terms), std::end(gerg2008::residual_terms), term_fits) &&
+           std::all_of(std::begin(gerg2008::departure_terms), std::end(gerg2008::departure_terms), term_fits);
 }
 static_assert(every_tau_exponent_fits());
 
@@ -225,8 +227,8 @@ constexpr bool every_place_fits()
             return false;
         }
     }
-    return std::ranges::all_of(departure_places,
-                               [](const TermPlace& place) { return place_fits(place.shape, place.d) && place.d >= 1; });
+    return std::all_of(std::begin(departure_places), std::end(departure_places),
+                       [](const TermPlace& place) { return place_fits(place.shape, place.d) && place.d >= 1; });
 }
 static_assert(every_place_fits());
 
