@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "case_text/analysis_inputs.h"
 #include "case_text/column_names.h"
 #include "case_text/number_scanner.h"
 
@@ -23,11 +24,6 @@ std::string folded(std::string_view text)
         }
     }
     return out;
-}
-
-bool same_folded(std::string_view folded_text, std::string_view name)
-{
-    return folded_text == folded(name);
 }
 
 std::string_view trimmed(std::string_view text)
@@ -91,8 +87,8 @@ constexpr NamesText unknown_name_text = make_unknown_name_text();
 std::optional<Component> component_of_folded(std::string_view text)
 {
     for (std::size_t i = 0; i < component_count; ++i) {
-        for (const std::string_view name : component_names[i].accepted) {
-            if (same_folded(text, name)) {
+        for (const std::string_view name : analysis_inputs[i].header_names) {
+            if (text == name) {
                 return static_cast<Component>(i);
             }
         }
@@ -200,18 +196,44 @@ AnalysisReading read_analysis(std::string_view text, bool decimal_comma)
         const double fraction = column->percent || percent_value ? *value / 100.0 : *value;
         reading.composition[index] = fraction;
     }
-    reading.sum = composition_sum(reading.composition);
-    switch (check_composition(reading.composition)) {
+    return reading;
+}
+
+AnalysisProblem settle_analysis(CaseSettings& settings, bool rule_named)
+{
+    if (!settings.composition) {
+        return AnalysisProblem::none;
+    }
+    Composition& analysis = *settings.composition;
+    const SourFractions given = settings.sour;
+    const std::pair<Component, double> own[] = {{Component::hydrogen_sulfide, given.h2s},
+                                                {Component::carbon_dioxide, given.co2},
+                                                {Component::nitrogen, given.n2}};
+    for (const auto& [component, fraction] : own) {
+        double& share = analysis[index_of(component)];
+        if (fraction != 0.0 && share != 0.0) {
+            return AnalysisProblem::named_twice;
+        }
+        share = fraction != 0.0 ? fraction : share;
+    }
+    switch (check_composition(analysis)) {
     case CompositionCheck::valid:
+        settings.composition_sum = 1.0;
         break;
     case CompositionCheck::normalised:
-        reading.composition = normalised_composition(reading.composition);
-        reading.normalised = true;
+        settings.composition_sum = composition_sum(analysis);
+        analysis = normalised_composition(analysis);
         break;
+    case CompositionCheck::negative:
+        return AnalysisProblem::negative;
+    case CompositionCheck::not_a_number:
+        return AnalysisProblem::no_value;
     default:
-        reading.problem = AnalysisProblem::sum_off;
-        reading.part = text;
-        break;
+        return AnalysisProblem::sum_off;
     }
-    return reading;
+    settings.sour = analysis_fractions(analysis);
+    if (!rule_named) {
+        settings.pseudo_critical = PseudoCriticalRule::kay;
+    }
+    return AnalysisProblem::none;
 }

@@ -97,11 +97,9 @@ enum class AnalysisProblem {
 struct AnalysisReading {
     AnalysisProblem problem = AnalysisProblem::none;
     std::string_view part;  // where the problem is: the name, or the whole part
-    // The analysis as read, each percent divided by 100, and its sum; with
-    // no problem, composition is normalised when the sum was not 1.
+    // The analysis as read, each percent divided by 100; its sum is checked
+    // by settle_analysis (analysis_inputs.h), as any analysis's is.
     Composition composition{};
-    double sum = 0.0;
-    bool normalised = false;
 };
 
 // Parts are split by ';' where there is one, and by ',' otherwise; with

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "case_text/analysis_inputs.h"
 #include "case_text/analysis_text.h"
 #include "case_text/number_scanner.h"
 #include "cli/version.h"
@@ -402,10 +403,10 @@ const char* analysis_problem(Options& options, std::string_view& argument)
             }
         }
         cases.composition = reading.composition;
-        cases.composition_sum = reading.normalised ? reading.sum : 1.0;
-        cases.sour = analysis_fractions(reading.composition);
-        if (!options.pseudo_critical_named) {
-            cases.pseudo_critical = PseudoCriticalRule::kay;
+        if (const AnalysisProblem problem = settle_analysis(cases, options.pseudo_critical_named);
+            problem != AnalysisProblem::none) {
+            argument = options.composition_text;
+            return analysis_problem_text(problem);
         }
     } else if (cases.pseudo_critical == PseudoCriticalRule::kay) {
         argument = "--composition";

@@ -35,6 +35,7 @@ TEST(NitrogenRow, ARuleWithoutATermForItRefusesTheRowWithANote)
 
 #include <string>
 
+#include "case_text/analysis_inputs.h"
 #include "case_text/analysis_text.h"
 #include "gas/gas_analysis.h"
 
@@ -107,10 +108,10 @@ TEST(AnalysisText, ReadsPercentFractionsAndEitherSeparator)
 {
     const AnalysisReading gulf = read_analysis(gulf_coast, false);
     ASSERT_EQ(gulf.problem, AnalysisProblem::none);
-    EXPECT_FALSE(gulf.normalised);
     EXPECT_EQ(gulf.composition[index_of(Component::methane)], 96.5222 / 100.0);
     EXPECT_EQ(gulf.composition[index_of(Component::n_hexane)], 0.0664 / 100.0);
-    EXPECT_NEAR(gulf.sum, 1.0, 1e-12);
+    EXPECT_NEAR(composition_sum(gulf.composition), 1.0, 1e-12);
+    EXPECT_EQ(check_composition(gulf.composition), CompositionCheck::valid);
 
     // The same gas as fractions, with marks on the names, and split by ';'
     // with decimal commas.
@@ -148,9 +149,6 @@ TEST(AnalysisText, EachProblemNamesItsPart)
         {"CH4=abc", AnalysisProblem::no_value, "CH4=abc"},
         {"CH4 0.9", AnalysisProblem::no_value, "CH4 0.9"},
         {"CH4=0.9,,C2=0.1", AnalysisProblem::no_value, ""},
-        {"CH4=0.9,C2=0.2", AnalysisProblem::sum_off, "CH4=0.9,C2=0.2"},
-        {"CH4=96.5,C2=3.5", AnalysisProblem::sum_off, "CH4=96.5,C2=3.5"},  // percent without a mark
-        {"", AnalysisProblem::sum_off, ""},
     };
     for (const Case& c : cases) {
         const AnalysisReading reading = read_analysis(c.text, false);
@@ -159,13 +157,76 @@ TEST(AnalysisText, EachProblemNamesItsPart)
     }
 }
 
-TEST(AnalysisText, ASumWithinOnePercentIsNormalisedAndKept)
+// Any analysis, read from text or set through the entries, is settled by
+// one rule: its sum checked, normalised within 1 %, and its H2S, CO2 and N2
+// made the case's, with Kay's rule unless one is named.
+TEST(SettleAnalysis, TheSumAndTheCasesFractions)
 {
-    const AnalysisReading reading = read_analysis("CH4=94.5%,C2=5%", false);
-    ASSERT_EQ(reading.problem, AnalysisProblem::none);
-    EXPECT_TRUE(reading.normalised);
-    EXPECT_DOUBLE_EQ(reading.sum, 0.995);
-    EXPECT_EQ(reading.composition[index_of(Component::methane)], 0.945 / reading.sum);
+    struct Case {
+        std::string_view text;
+        AnalysisProblem problem;
+        double sum;
+    };
+    const Case cases[] = {
+        {"CH4=94.5%,C2=5%", AnalysisProblem::none, 0.995},
+        {"CH4=0.9,C2=0.11", AnalysisProblem::none, 1.01},
+        {"CH4=0.9,C2=0.1", AnalysisProblem::none, 1.0},
+        {"CH4=0.9,C2=0.2", AnalysisProblem::sum_off, 0.0},
+        {"CH4=96.5,C2=3.5", AnalysisProblem::sum_off, 0.0},  // percent without a mark
+        {"", AnalysisProblem::sum_off, 0.0},
+    };
+    for (const Case& c : cases) {
+        const AnalysisReading reading = read_analysis(c.text, false);
+        ASSERT_EQ(reading.problem, AnalysisProblem::none) << c.text;
+        CaseSettings settings{};
+        settings.composition = reading.composition;
+        EXPECT_EQ(settle_analysis(settings, false), c.problem) << c.text;
+        if (c.problem == AnalysisProblem::none) {
+            EXPECT_DOUBLE_EQ(settings.composition_sum, c.sum) << c.text;
+            EXPECT_NEAR(composition_sum(*settings.composition), 1.0, 2e-16) << c.text;
+            EXPECT_EQ(settings.pseudo_critical, PseudoCriticalRule::kay) << c.text;
+        }
+    }
+    // The h2s, co2 and n2 entries join the analysis the other entries set;
+    // a component given both ways is refused.
+    CaseSettings entries{};
+    analysis_inputs[index_of(Component::methane)].set(entries, 0.9);
+    analysis_inputs[index_of(Component::ethane)].set(entries, 0.05);
+    entries.sour = {0.01, 0.03, 0.01};
+    entries.pseudo_critical = PseudoCriticalRule::piper;
+    ASSERT_EQ(settle_analysis(entries, true), AnalysisProblem::none);
+    EXPECT_EQ(entries.pseudo_critical, PseudoCriticalRule::piper);
+    EXPECT_EQ((*entries.composition)[index_of(Component::carbon_dioxide)], 0.03);
+    EXPECT_EQ(entries.sour.n2, 0.01);
+    CaseSettings twice{};
+    analysis_inputs[index_of(Component::hydrogen_sulfide)].set(twice, 0.02);
+    twice.sour.h2s = 0.02;
+    EXPECT_EQ(settle_analysis(twice, false), AnalysisProblem::named_twice);
+    CaseSettings none{};
+    EXPECT_EQ(settle_analysis(none, false), AnalysisProblem::none);
+    EXPECT_FALSE(none.composition);
+}
+
+// The entries match the names the messages list: each display name, folded
+// as header names are, is the entry's header name in the same place.
+TEST(AnalysisInputs, TheEntriesHeaderNamesAreTheDisplayNamesFolded)
+{
+    for (std::size_t i = 0; i < component_count; ++i) {
+        const std::span<const std::string_view> shown = component_names[i].accepted;
+        const std::span<const std::string_view> header = analysis_inputs[i].header_names;
+        ASSERT_EQ(shown.size(), header.size()) << i;
+        for (std::size_t n = 0; n < shown.size(); ++n) {
+            std::string folded;
+            for (const char c : shown[n]) {
+                if (c != ' ' && c != '-' && c != '_') {
+                    folded += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+                }
+            }
+            EXPECT_EQ(folded, header[n]) << i;
+        }
+        EXPECT_EQ(analysis_inputs[i].unit_kind, InputUnitKind::mole_fraction);
+        EXPECT_TRUE(analysis_inputs[i].option.empty());
+    }
 }
 
 // A row with an analysis: Kay's pseudo-criticals over it, corrected for its
@@ -177,15 +238,14 @@ TEST(AnalysisRow, KayOverTheAnalysisAndTheNotesWithTheirFigures)
     ASSERT_EQ(reading.problem, AnalysisProblem::none);
     CaseSettings settings{};
     settings.composition = reading.composition;
-    settings.composition_sum = reading.sum;
-    settings.sour = analysis_fractions(reading.composition);
-    settings.pseudo_critical = PseudoCriticalRule::kay;
+    ASSERT_EQ(settle_analysis(settings, false), AnalysisProblem::none);
     settings.properties = true;
-    const double gravity = ideal_gas_gravity(reading.composition);
+    const Composition& analysis = *settings.composition;
+    const double gravity = ideal_gas_gravity(analysis);
     const CaseRow own = fill_row({160.0F, 3500.0F, static_cast<float>(gravity)}, 0, settings);
     ASSERT_TRUE(own.computed);
     const PseudoCriticals expected =
-        wichert_aziz_corrected(kay_pseudo_criticals(reading.composition), analysis_fractions(reading.composition));
+        wichert_aziz_corrected(kay_pseudo_criticals(analysis), analysis_fractions(analysis));
     EXPECT_EQ(own.pseudo_criticals.temperature_r, expected.temperature_r);
     EXPECT_EQ(own.pseudo_criticals.pressure_psia, expected.pressure_psia);
     EXPECT_EQ(own.notes & note_gravity_differs, 0U);
@@ -204,6 +264,7 @@ TEST(AnalysisRow, KayOverTheAnalysisAndTheNotesWithTheirFigures)
     EXPECT_EQ(notes.find(','), std::string::npos);
 
     settings.composition.reset();
+    settings.composition_sum = 1.0;
     const CaseRow without = fill_row({160.0F, 3500.0F, 0.7F}, 0, settings);
     EXPECT_FALSE(without.computed);
     EXPECT_EQ(without.notes, note_kay_needs_analysis);

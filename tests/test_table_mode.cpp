@@ -577,6 +577,27 @@ TEST(TableMode, PiperTakesTheAcidGasesAndNitrogen)
     EXPECT_NE(refused.errors.find("--pseudo-critical piper"), std::string::npos) << refused.errors;
 }
 
+// An n2 column is read row by row, as h2s and co2 are: under piper each row
+// takes its own (its figures those of --n2 with the same value), and under
+// the chart's rule a row with nitrogen is kept with a note and no figures.
+TEST(TableMode, AnN2ColumnRowByRow)
+{
+    const std::string file = "temperature,pressure,gravity,N2 %\n100,1000,0.7,5\n100,1000,0.7,0\n";
+    const ProgramRun piper = run_veldran({"--table", "--pseudo-critical", "piper", "--properties"}, file);
+    ASSERT_EQ(piper.exit_status, 0) << piper.errors;
+    const ProgramRun option =
+        run_veldran({"--table", "--pseudo-critical", "piper", "--properties", "--n2", "0.05"}, "100,1000,0.7\n");
+    const std::string row_start = "\n100,1000,0.7,";
+    const std::string figures = option.output.substr(option.output.find(row_start) + row_start.size());
+    EXPECT_NE(piper.output.find("\n100,1000,0.7,5," + figures.substr(0, figures.find("\r"))), std::string::npos)
+        << piper.output << option.output;
+    const ProgramRun chart = run_veldran({"--table"}, file);
+    EXPECT_EQ(chart.exit_status, 0) << chart.errors;
+    EXPECT_NE(chart.output.find("\n100,1000,0.7,5,,,,,,n2 needs --pseudo-critical piper"), std::string::npos)
+        << chart.output;
+    EXPECT_NE(chart.output.find("\n100,1000,0.7,0,1."), std::string::npos) << chart.output;
+}
+
 // A gas analysis for every row: pure methane by Kay's rule is methane's own
 // critical point (190.56 K = 343.008 R, 45.99 bar = 667.029 psia); a row's
 // gravity is used as given, with a note of the analysis's M/M_air and how
