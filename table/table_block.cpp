@@ -47,34 +47,32 @@ bool refuse_converted(const CsvField (&fields)[3], const GasInputs& inputs, long
     return true;
 }
 
-// The case as the dialogue stores its answers, in the units in force, then
-// the same calculation; inputs below absolute zero or below no pressure at
-// all are noted, as the dialogue's report does not. False, with the
-// message added, when the row is refused.
-bool make_row(const CsvField (&fields)[3], const double (&values)[3], long line, const CaseSettings& cases,
-              BlockResult& result, CaseRow& row)
+// A Tr or Pr beyond single precision from inputs within it (a gravity that
+// makes a pseudo-critical tiny) gives no row of infinities, but the refusal
+// the library gives the same case.
+bool refuse_reduced(const CaseRow& row, long line, BlockResult& result)
 {
-    const UnitChoice& units = cases.units;
-    const GasInputs inputs = stored_inputs(values[0], values[1], values[2], units);
-    if (refuse_converted(fields, inputs, line, result)) {
-        return false;
-    }
-    row = fill_row(inputs, notes_on_given_inputs(values[0], values[1], units), cases);
-    // Inputs within single precision can still give a Tr or Pr beyond it (a
-    // gravity that makes a pseudo-critical tiny): no row of infinities, but
-    // the refusal the library gives the same case.
     if (!std::isfinite(row.result.reduced_pressure) || !std::isfinite(row.result.reduced_temperature)) {
         add_message(line, reduced_beyond_single_text.data(), reduced_beyond_single_text.size(), result);
-        return false;
+        return true;
     }
-    return true;
+    return false;
 }
 
+// The case as the dialogue stores its answers, in the units in force, then
+// the same calculation; inputs below absolute zero or below no pressure at
+// all are noted, as the dialogue's report does not. The row is made in
+// place, never copied: it is the size of every figure a row may have.
 void add_row(const CsvField (&fields)[3], const double (&values)[3], long line, const BlockSettings& settings,
              BlockResult& result)
 {
-    CaseRow row;
-    if (make_row(fields, values, line, settings.cases, result, row)) {
+    const UnitChoice& units = settings.cases.units;
+    const GasInputs inputs = stored_inputs(values[0], values[1], values[2], units);
+    if (refuse_converted(fields, inputs, line, result)) {
+        return;
+    }
+    const CaseRow row = fill_row(inputs, notes_on_given_inputs(values[0], values[1], units), settings.cases);
+    if (!refuse_reduced(row, line, result)) {
         result.rows_length += csv_row(result.rows.get() + result.rows_length, fields, row,
                                       {settings.cases, settings.table.decimal_comma});
     }
@@ -246,8 +244,13 @@ void add_named_row(const char* begin, const char* end, long line, const BlockSet
         add_message(line, text.data(), text.size(), result);
         return;
     }
-    CaseRow row;
-    if (!make_row(own, values, line, cases, result, row)) {
+    const UnitChoice& units = cases.units;
+    const GasInputs inputs = stored_inputs(values[0], values[1], values[2], units);
+    if (refuse_converted(own, inputs, line, result)) {
+        return;
+    }
+    const CaseRow row = fill_row(inputs, notes_on_given_inputs(values[0], values[1], units), cases);
+    if (refuse_reduced(row, line, result)) {
         return;
     }
     const char separator = settings.table.decimal_comma ? ';' : ',';
