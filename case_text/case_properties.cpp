@@ -22,7 +22,8 @@ PropertyFigures property_figures(const GasInputs& inputs, const ChosenCase& chos
 {
     PropertyFigures figures{};
     ZWithSlope z{};
-    figures.has_z = chosen_z(chosen, method, z);
+    const bool possible = chosen.result.positive_tpc && chosen.result.positive_ppc;
+    figures.has_z = possible && chosen_z(chosen, method, z);
     // A density, a Bg or a viscosity of a gas at no pressure, below absolute
     // zero or of no weight would be a figure of nothing: none is given.
     const double absolute_temperature = static_cast<double>(inputs.temperature_f) + properties_rankine_offset;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 #include "case_text/notes.h"
 #include "case_text/significant_decimals.h"
@@ -12,12 +13,12 @@ using Value = std::optional<double>;
 
 Value reduced_pressure(const CaseRow& row, const UnitChoice& /*units*/)
 {
-    return row.figures.reduced_pressure;
+    return row.figures.has_reduced_pressure ? Value(row.figures.reduced_pressure) : std::nullopt;
 }
 
 Value reduced_temperature(const CaseRow& row, const UnitChoice& /*units*/)
 {
-    return row.figures.reduced_temperature;
+    return row.figures.has_reduced_temperature ? Value(row.figures.reduced_temperature) : std::nullopt;
 }
 
 Value z_factor(const CaseRow& row, const UnitChoice& /*units*/)
@@ -25,15 +26,22 @@ Value z_factor(const CaseRow& row, const UnitChoice& /*units*/)
     return row.figures.has_z ? Value(row.figures.z_factor) : std::nullopt;
 }
 
+// An infinite Z (the power rule at a Pr near the single range's end) gives
+// no figure, and nothing is worked out from it.
+bool has_finite_z(const CaseRow& row)
+{
+    return row.figures.has_z && std::isfinite(row.figures.z_factor);
+}
+
 Value supercompressibility(const CaseRow& row, const UnitChoice& /*units*/)
 {
-    return row.figures.has_z ? Value(row.figures.supercompressibility) : std::nullopt;
+    return has_finite_z(row) ? Value(row.figures.supercompressibility) : std::nullopt;
 }
 
 // P/Z is an absolute pressure, in the pressure unit's absolute form.
 Value p_over_z(const CaseRow& row, const UnitChoice& units)
 {
-    return row.figures.has_z ? Value(absolute_from_psia(row.figures.p_over_z, units.pressure)) : std::nullopt;
+    return has_finite_z(row) ? Value(absolute_from_psia(row.figures.p_over_z, units.pressure)) : std::nullopt;
 }
 
 Value no_value(const CaseRow& /*row*/, const UnitChoice& /*units*/)
@@ -158,16 +166,23 @@ std::string_view viscosity_unit(const UnitChoice& /*units*/)
     return "cp";
 }
 
-// The pseudo-criticals are shown whenever the case was run; the other
+// The pseudo-criticals are shown whenever the case was run and they are
+// above 0 (no absolute temperature or pressure is negative); the other
 // properties need the chosen Z.
 Value tpc(const CaseRow& row, const UnitChoice& units)
 {
+    if (!row.result.positive_tpc) {
+        return std::nullopt;
+    }
     const double rankine = row.pseudo_criticals.temperature_r;
     return si_temperature(units.temperature) ? rankine / 1.8 : rankine;
 }
 
 Value ppc(const CaseRow& row, const UnitChoice& units)
 {
+    if (!row.result.positive_ppc) {
+        return std::nullopt;
+    }
     return absolute_from_psia(row.pseudo_criticals.pressure_psia, units.pressure);
 }
 
@@ -351,6 +366,10 @@ std::string_view note_text(int bit)
         return gravity_differs_note;
     case 8:
         return kay_needs_analysis_note;
+    case 9:
+        return ppc_not_positive_note;
+    case 10:
+        return tpc_not_positive_note;
     default:
         break;
     }
@@ -414,13 +433,22 @@ CaseRow fill_row_with_fractions(const GasInputs& inputs, NoteFlags given_notes, 
         row.pseudo_criticals = chosen.pseudo_criticals;
     }
     row.figures = report_figures(inputs, row.result);
-    if (!row.figures.has_z) {
+    // Pseudo-criticals that are not above 0 belong to no gas: the row says
+    // so, and no method is asked for a Z of it.
+    const bool possible = row.result.positive_tpc && row.result.positive_ppc;
+    if (!row.result.positive_ppc) {
+        row.notes |= note_ppc_not_positive;
+    }
+    if (!row.result.positive_tpc) {
+        row.notes |= note_tpc_not_positive;
+    }
+    if (possible && !row.figures.has_z) {
         row.notes |= note_no_rule;
     }
     // The method the properties' Z comes from says where it has none, shown or not.
     const bool properties_from_method = settings.properties && settings.z_from != z_from_fit;
     const Composition* composition = settings.composition ? &*settings.composition : nullptr;
-    for (std::size_t i = 0; i < reference_method_count; ++i) {
+    for (std::size_t i = 0; possible && i < reference_method_count; ++i) {
         const bool gives_properties_z = properties_from_method && settings.z_from == static_cast<int>(i);
         if (settings.references.has(i) || gives_properties_z) {
             add_reference(row, i, gives_properties_z, composition);
@@ -459,6 +487,16 @@ std::size_t column_name(char* out, const ColumnChoice& choice, const UnitChoice&
 }
 
 std::optional<double> column_value(const ColumnChoice& choice, const CaseRow& row, const UnitChoice& units)
+{
+    const std::optional<double> value = column_value_as_computed(choice, row, units);
+    // An infinity or a NaN is no figure: no front end writes one.
+    if (value && !std::isfinite(*value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<double> column_value_as_computed(const ColumnChoice& choice, const CaseRow& row, const UnitChoice& units)
 {
     if (!row.computed) {
         return std::nullopt;

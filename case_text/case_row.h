@@ -55,7 +55,11 @@ constexpr NoteFlags note_nitrogen_rule = 1U << (first_property_note + 5);  // no
 constexpr NoteFlags note_analysis_normalised = 1U << (first_property_note + 6);
 constexpr NoteFlags note_gravity_differs = 1U << (first_property_note + 7);
 constexpr NoteFlags note_kay_needs_analysis = 1U << (first_property_note + 8);  // no figures
-constexpr int note_count = first_property_note + 9;
+// No figures from pseudo-criticals that are not above 0: Ppc's first, so
+// that the report's first missing figure, Pr, names its own reason.
+constexpr NoteFlags note_ppc_not_positive = 1U << (first_property_note + 9);
+constexpr NoteFlags note_tpc_not_positive = 1U << (first_property_note + 10);
+constexpr int note_count = first_property_note + 11;
 static_assert(note_count <= 32);
 
 // The text of note bit number bit (0 to note_count - 1).
@@ -185,7 +189,11 @@ void for_each_column(const CaseSettings& settings, Visit&& visit)
 // text is the notes joined by joiner.
 constexpr std::size_t column_name_capacity = 64;
 std::size_t column_name(char* out, const ColumnChoice& choice, const UnitChoice& units);
+// A value that is not finite (an infinite input carried through, a
+// quotient beyond the double range) is none, as a missing one is;
+// column_value_as_computed gives it as it came, to tell the two apart.
 std::optional<double> column_value(const ColumnChoice& choice, const CaseRow& row, const UnitChoice& units);
+std::optional<double> column_value_as_computed(const ColumnChoice& choice, const CaseRow& row, const UnitChoice& units);
 // A property's decimals depend on its value: significant_decimals(value,
 // property_digits) (case_text/significant_decimals.h); column_decimals gives
 // significant_digits_decimals for them.

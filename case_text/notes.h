@@ -17,11 +17,19 @@ constexpr std::string_view pressure_below_zero_note = "pressure below zero";
 constexpr std::string_view reduced_beyond_single_text =
     "a reduced temperature or pressure is beyond the single-precision range";
 
+// Why the dialogue's page shows no figure where the figure is an infinity or
+// no number (an answer beyond single precision carried through).
+constexpr std::string_view not_finite_text = "beyond single precision";
+
 // The pseudo-criticals, the sour-gas correction and the properties.
 constexpr std::string_view sutton_gravity_note = "gravity is outside 0.57 to 1.68 for Sutton";
 constexpr std::string_view sour_fractions_note = "h2s, co2 and n2 must be fractions from 0 to 1, at most 1 in all";
 constexpr std::string_view wichert_aziz_range_note = "outside the gases and conditions of Wichert-Aziz";
 constexpr std::string_view viscosity_range_note = "outside Lee-Gonzalez-Eakin's conditions for viscosity";
+// A pseudo-critical value that is not above 0 (a gravity far beyond any
+// gas's, such as a percentage): no reduced value, no Z and no property.
+constexpr std::string_view ppc_not_positive_note = "Ppc is not positive";
+constexpr std::string_view tpc_not_positive_note = "Tpc is not positive";
 constexpr std::string_view property_inputs_note = "no properties without P, T (absolute) and gravity above 0";
 // A gas with nitrogen under a rule with no term for it: not run rather than
 // run as if the nitrogen were not there.

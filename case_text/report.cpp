@@ -1,8 +1,10 @@
 #include "case_text/report.h"
 
+#include <bit>
 #include <string_view>
 
 #include "case_text/figure_text.h"
+#include "case_text/notes.h"
 #include "case_text/significant_decimals.h"
 
 namespace {
@@ -50,11 +52,18 @@ std::size_t format_report(char* out, const CaseRow& row, PressureUnit unit)
             at += format_number(out + at, *value, column_decimals(choice, units));
             continue;
         }
-        // The first figure that is missing says why.
+        // The first figure that is missing says why: the first of its reasons,
+        // or that it is beyond the range of the figures.
         at = append_text(out, at, "none");
         if (!said_why) {
-            at = append_text(out, at, ": ");
-            at += notes_text(out + at, row.notes & note_no_rule, "");
+            const NoteFlags why = row.notes & (note_no_rule | note_ppc_not_positive | note_tpc_not_positive);
+            if (column_value_as_computed(choice, row, units)) {
+                at = append_text(out, at, ": ");
+                at = append_text(out, at, not_finite_text);
+            } else if (why != 0) {
+                at = append_text(out, at, ": ");
+                at = append_text(out, at, note_text(std::countr_zero(why)));
+            }
             said_why = true;
         }
     }
@@ -99,6 +108,9 @@ std::size_t append_none(char* out, std::size_t at, NoteFlags why)
 // method's where their Z is.
 NoteFlags missing_z_notes(const CaseRow& row, const CaseSettings& settings)
 {
+    if ((row.notes & (note_ppc_not_positive | note_tpc_not_positive)) != 0) {
+        return row.notes & (note_ppc_not_positive | note_tpc_not_positive);
+    }
     if ((row.notes & note_property_inputs) != 0) {
         return note_property_inputs;
     }

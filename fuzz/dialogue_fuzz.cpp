@@ -24,7 +24,12 @@ constexpr std::string_view labels[5] = {
     "Reduced pressure    = ", "Reduced temperature = ", "Z factor            = ",
     "Supercomp.          = ", "P/Z                 = ",
 };
-constexpr std::string_view z_none = "none: Tr is outside 1.05 to 3.0";
+
+// A missing figure: "none", and for the first one missing its reason.
+bool is_none(std::string_view value)
+{
+    return value == "none" || value.substr(0, 6) == "none: ";
+}
 
 [[noreturn]] void fail(const char* why, std::string_view where)
 {
@@ -52,7 +57,7 @@ bool is_whole_number(std::string_view s)
 }
 
 // "%5.<decimals>f" as the report writes it: an optional "-", digits, and for
-// six decimals a point and exactly six digits; or inf, -inf, nan; all
+// six decimals a point and exactly six digits (never inf or nan), all
 // right-aligned in at least five characters.
 bool is_field(std::string_view field, int decimals)
 {
@@ -64,9 +69,6 @@ bool is_field(std::string_view field, int decimals)
     const std::size_t expected_pad = text.size() < 5 ? 5 - text.size() : 0;
     if (pad != expected_pad) {
         return false;
-    }
-    if (text == "inf" || text == "-inf" || text == "nan") {
-        return true;
     }
     if (!text.empty() && text[0] == '-') {
         text.remove_prefix(1);
@@ -88,18 +90,16 @@ std::string_view next_line(std::string_view text, std::size_t& at)
     return line;
 }
 
-// Lines 3 to 5 either all say "none" or all carry numbers; a Z that a rule
-// gave is positive, infinite at most.
+// Where Z is missing, so are the supercompressibility and P/Z; a Z that a
+// rule gave is positive. No line is an infinity or a NaN.
 void check_z_lines(const std::string_view values[5])
 {
-    const bool none = values[2] == z_none;
-    if (none != (values[3] == "none") || none != (values[4] == "none")) {
-        fail("Z, supercompressibility and P/Z disagree on having a value", values[2]);
+    if (is_none(values[2]) && (!is_none(values[3]) || !is_none(values[4]))) {
+        fail("a figure worked out from a Z that is missing", values[3]);
     }
-    if (none) {
+    if (is_none(values[2])) {
         return;
     }
-    // No rule gives a NaN: a Z of "nan" could only be a missing Z misprinted.
     const std::string z(values[2]);
     if (!(std::strtod(z.c_str(), nullptr) > 0)) {
         fail("a Z factor that is not positive", values[2]);
@@ -119,8 +119,7 @@ void check_report(std::string_view text, std::size_t& at, std::string_view first
             fail("a report line missing or out of order", line);
         }
         values[i] = line.substr(report_indent.size() + labels[i].size());
-        const bool none = i >= 2 && values[i] == (i == 2 ? z_none : "none");
-        if (!none && !is_field(values[i], i == 4 ? 0 : 6)) {
+        if (!is_none(values[i]) && !is_field(values[i], i == 4 ? 0 : 6)) {
             fail("a malformed report value", line);
         }
     }

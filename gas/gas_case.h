@@ -17,6 +17,12 @@ struct GasCase {
     float reduced_pressure;     // Pr
     float reduced_temperature;  // Tr
     float z_factor;             // NaN when no rule of the correlation applied
+    // Whether the pseudo-critical temperature and pressure the case was
+    // reduced by are above 0. Where one is not, no gas has those conditions:
+    // its reduced value and Z are still the fit's arithmetic, but a front end
+    // shows neither (case_text/case_row.h).
+    bool positive_tpc = true;
+    bool positive_ppc = true;
 };
 
 // Derives Tr and Pr from the three inputs, then Z from the chart fit.

@@ -21,6 +21,7 @@ ReducedConditions compute_reduced_conditions(const GasInputs& inputs)
     static constexpr Extended ppc_square = -33.61;
     static constexpr Extended ppc_linear = 19.733;
     static constexpr Extended ppc_intercept = 671.468;
+    static constexpr Extended zero = 0.0;
 
     const Extended gravity = inputs.gravity;
     const Extended absolute_temperature = Extended(inputs.temperature_f) + rankine_offset;
@@ -29,7 +30,8 @@ ReducedConditions compute_reduced_conditions(const GasInputs& inputs)
 
     const Extended pseudo_critical_pressure = (gravity * ppc_square + ppc_linear) * gravity + ppc_intercept;
     const Extended pressure_quotient = Extended(inputs.pressure_psia) / pseudo_critical_pressure;
-    return {reduced_temperature, store_single(pressure_quotient), pressure_quotient};
+    return {reduced_temperature, store_single(pressure_quotient), pressure_quotient, pseudo_critical_temperature > zero,
+            pseudo_critical_pressure > zero};
 }
 
 ReducedConditions reduce_by(const GasInputs& inputs, const PseudoCriticals& pseudo_criticals)
@@ -38,7 +40,8 @@ ReducedConditions reduce_by(const GasInputs& inputs, const PseudoCriticals& pseu
     const Extended absolute_temperature = Extended(inputs.temperature_f) + rankine_offset;
     const float reduced_temperature = store_single(absolute_temperature / Extended(pseudo_criticals.temperature_r));
     const Extended pressure_quotient = Extended(inputs.pressure_psia) / Extended(pseudo_criticals.pressure_psia);
-    return {reduced_temperature, store_single(pressure_quotient), pressure_quotient};
+    return {reduced_temperature, store_single(pressure_quotient), pressure_quotient,
+            pseudo_criticals.temperature_r > 0.0, pseudo_criticals.pressure_psia > 0.0};
 }
 
 namespace {
@@ -75,7 +78,7 @@ GasCase compute_case(const GasInputs& inputs)
 {
     const ReducedConditions reduced = compute_reduced_conditions(inputs);
     const float z = compute_z_factor(reduced.reduced_temperature, reduced.reduced_pressure, reduced.pressure_quotient);
-    return {reduced.reduced_pressure, reduced.reduced_temperature, z};
+    return {reduced.reduced_pressure, reduced.reduced_temperature, z, reduced.positive_tpc, reduced.positive_ppc};
 }
 
 ChosenCase compute_chosen_case(const GasInputs& inputs, const PseudoCriticalChoice& choice)
@@ -85,5 +88,7 @@ ChosenCase compute_chosen_case(const GasInputs& inputs, const PseudoCriticalChoi
     const float z = compute_z_factor(reduced.reduced_temperature, reduced.reduced_pressure, reduced.pressure_quotient);
     const double slope =
         compute_z_slope(reduced.reduced_temperature, reduced.reduced_pressure, reduced.pressure_quotient);
-    return {{reduced.reduced_pressure, reduced.reduced_temperature, z}, chosen.pseudo_criticals, slope};
+    return {{reduced.reduced_pressure, reduced.reduced_temperature, z, reduced.positive_tpc, reduced.positive_ppc},
+            chosen.pseudo_criticals,
+            slope};
 }

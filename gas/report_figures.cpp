@@ -7,8 +7,10 @@ ReportFigures report_figures(const GasInputs& inputs, const GasCase& result)
     ReportFigures figures{};
     figures.reduced_pressure = result.reduced_pressure;
     figures.reduced_temperature = result.reduced_temperature;
+    figures.has_reduced_pressure = result.positive_ppc;
+    figures.has_reduced_temperature = result.positive_tpc;
     const float z = result.z_factor;
-    figures.has_z = !std::isnan(z);
+    figures.has_z = !std::isnan(z) && result.positive_tpc && result.positive_ppc;
     if (!figures.has_z) {
         return figures;
     }

@@ -9,6 +9,8 @@ struct ReducedConditions {
     float reduced_temperature;
     float reduced_pressure;
     Extended pressure_quotient;  // Pr before it was rounded to single
+    bool positive_tpc = true;    // the pseudo-critical temperature divided by is above 0
+    bool positive_ppc = true;    // and the pseudo-critical pressure
 };
 
 ReducedConditions compute_reduced_conditions(const GasInputs& inputs);

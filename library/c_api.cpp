@@ -154,6 +154,10 @@ int stored_enum_value(const Enum& field)
 // both, joined as a row joins them.
 constexpr const ReferenceMethod& dak = reference_methods[0];
 static_assert(dak.name == "dak");
+static_assert(VELDRAN_REFERENCE_METHOD_COUNT == reference_method_count &&
+              VELDRAN_NOTE_PROPERTY_INPUTS == note_property_inputs &&
+              VELDRAN_NOTE_PPC_NOT_POSITIVE == note_ppc_not_positive &&
+              VELDRAN_NOTE_TPC_NOT_POSITIVE == note_tpc_not_positive);
 
 struct JoinedNotes {
     char text[128];
@@ -182,8 +186,12 @@ veldran_figures no_figures()
 veldran_figures figures_of(const CaseRow& row, const UnitChoice& units)
 {
     veldran_figures figures = no_figures();
-    figures.reduced_pressure = row.figures.reduced_pressure;
-    figures.reduced_temperature = row.figures.reduced_temperature;
+    if (row.figures.has_reduced_pressure) {
+        figures.reduced_pressure = row.figures.reduced_pressure;
+    }
+    if (row.figures.has_reduced_temperature) {
+        figures.reduced_temperature = row.figures.reduced_temperature;
+    }
     if (row.figures.has_z) {
         figures.z_factor = row.figures.z_factor;
         figures.supercompressibility = row.figures.supercompressibility;
@@ -362,16 +370,8 @@ veldran_status compute_figures(double temperature, double pressure, double gravi
     if (status != VELDRAN_OK) {
         return status;
     }
-    const ReportFigures& report = row.figures;
-    figures->reduced_pressure = report.reduced_pressure;
-    figures->reduced_temperature = report.reduced_temperature;
-    if (!report.has_z) {
-        return VELDRAN_NO_RULE;
-    }
-    figures->z_factor = report.z_factor;
-    figures->supercompressibility = report.supercompressibility;
-    figures->p_over_z = absolute_from_psia(report.p_over_z, units.pressure);
-    return VELDRAN_OK;
+    *figures = figures_of(row, units);
+    return row.figures.has_z ? VELDRAN_OK : VELDRAN_NO_RULE;
 }
 
 veldran_status report_text(double temperature, double pressure, double gravity, const UnitChoice& units, char* buffer,

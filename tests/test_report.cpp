@@ -108,8 +108,8 @@ TEST(Report, EmptyPressureAndNegativeZero)
               "\n                     Z factor            = 1.000000"
               "\n                     Supercomp.          = 1.000000"
               "\n                     P/Z                 =     0");
-    ASSERT_TRUE(std::signbit(compute_case({100, 0, 5}).reduced_pressure));
-    EXPECT_NE(report({100, 0, 5}).find("Reduced pressure    = 0.000000\n"), std::string::npos);
+    ASSERT_TRUE(std::signbit(compute_case({100, -0.0F, 0.65F}).reduced_pressure));
+    EXPECT_NE(report({100, -0.0F, 0.65F}).find("Reduced pressure    = 0.000000\n"), std::string::npos);
 }
 
 TEST(Report, ExactHalfOfPOverZRoundsUp)
@@ -118,14 +118,16 @@ TEST(Report, ExactHalfOfPOverZRoundsUp)
     EXPECT_NE(report({100, 100.5F, 0.65F}).find("P/Z                 =   101"), std::string::npos);
 }
 
-TEST(Report, InfinitePressureCarriesThrough)
+// An infinite pressure is carried through, but no infinity is shown, nor
+// anything worked out from the infinite Z it gives.
+TEST(Report, InfinitePressureGivesNoInfiniteFigure)
 {
     EXPECT_EQ(report({170, INFINITY, 0.65F}),
-              "\n                     Reduced pressure    =   inf"
+              "\n                     Reduced pressure    = none: beyond single precision"
               "\n                     Reduced temperature = 1.683479"
-              "\n                     Z factor            =   inf"
-              "\n                     Supercomp.          = 0.000000"
-              "\n                     P/Z                 =   nan");
+              "\n                     Z factor            = none"
+              "\n                     Supercomp.          = none"
+              "\n                     P/Z                 = none");
 }
 
 // P/Z in the absolute form of the pressure unit, its label in the report's

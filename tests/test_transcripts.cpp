@@ -227,16 +227,18 @@ TEST(Transcript, StaleZIsNeverReported)
                             case_page("100", "1000", "0.65", worked_report) + page + "0\n");
 }
 
-TEST(Transcript, OutOfRangeFirstCasePrintsInfAndNan)
+// An infinite pressure is carried through, but no infinity is shown, nor
+// anything worked out from the infinite Z it gives.
+TEST(Transcript, OutOfRangeFirstCaseShowsNoInfinity)
 {
     const ProgramRun r = run(opening_keys + "\n170\n1e39\n0.65\n\n0\n");
     expect_clean_exit(r);
     const std::string report =
-        "\n                     Reduced pressure    =   inf"
+        "\n                     Reduced pressure    = none: beyond single precision"
         "\n                     Reduced temperature = 1.683479"
-        "\n                     Z factor            =   inf"
-        "\n                     Supercomp.          = 0.000000"
-        "\n                     P/Z                 =   nan";
+        "\n                     Z factor            = none"
+        "\n                     Supercomp.          = none"
+        "\n                     P/Z                 = none";
     EXPECT_EQ(r.output, start + case_page("170", "1e39", "0.65", report) + page + "0\n");
 }
 
@@ -516,10 +518,12 @@ TEST(Transcript, InAnotherUnitACaseBeyondSinglePrecisionIsRefusedInTableModesWor
             row_start = at + 1;
         }
     }
-    // In deg F and psia the same answers are reported as always.
+    // In deg F and psia the answers are reported, but a gravity whose Ppc is
+    // not above 0 gives no figure of a gas, and never an infinity.
     const ProgramRun usual = run(opening_keys + "\n100\n3e38\n4.77288866\n\n0\n");
     expect_clean_exit(usual);
-    EXPECT_NE(usual.output.find("Reduced pressure    =  -inf"), std::string::npos) << usual.output;
+    EXPECT_NE(usual.output.find("Reduced pressure    = none: Ppc is not positive"), std::string::npos) << usual.output;
+    EXPECT_EQ(usual.output.find("inf"), std::string::npos) << usual.output;
 }
 
 TEST(Transcript, AnUnknownUnitOrABadAtmosphereIsAUsageError)

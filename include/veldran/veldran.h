@@ -40,7 +40,10 @@ typedef enum veldran_status {
     VELDRAN_OK = 0,
     /* The chart has no rule for the case: the reduced pressure is 0.2 or
      * more and the reduced temperature lies outside 1.05 to 3.0. Pr and Tr
-     * are given; Z, supercompressibility and P/Z are NaN. */
+     * are given; Z, supercompressibility and P/Z are NaN. The same where the
+     * gravity gives a pseudo-critical pressure or temperature that is not
+     * above 0 (VELDRAN_NOTE_PPC_NOT_POSITIVE, VELDRAN_NOTE_TPC_NOT_POSITIVE):
+     * then Pr, or Tr, is NaN as well, and so are the properties. */
     VELDRAN_NO_RULE = 1,
     /* An input is NaN. */
     VELDRAN_NOT_A_NUMBER = 2,
@@ -282,13 +285,19 @@ typedef struct veldran_settings {
  * outside Sutton's data, fractions that are not mole fractions, a case
  * outside Wichert-Aziz's data, one outside Lee-Gonzalez-Eakin's, and
  * properties asked for where the pressure, the absolute temperature or the
- * gravity is not above 0. */
+ * gravity is not above 0; then a pseudo-critical pressure, and a
+ * temperature, that is not above 0, where the row has no Pr (or Tr), no Z
+ * and no property. */
 #define VELDRAN_REFERENCE_METHOD_COUNT 2
 #define VELDRAN_NOTE_SUTTON_GRAVITY (0x8u << (2 * VELDRAN_REFERENCE_METHOD_COUNT))
 #define VELDRAN_NOTE_SOUR_FRACTIONS (0x10u << (2 * VELDRAN_REFERENCE_METHOD_COUNT))
 #define VELDRAN_NOTE_WICHERT_AZIZ_RANGE (0x20u << (2 * VELDRAN_REFERENCE_METHOD_COUNT))
 #define VELDRAN_NOTE_VISCOSITY_RANGE (0x40u << (2 * VELDRAN_REFERENCE_METHOD_COUNT))
 #define VELDRAN_NOTE_PROPERTY_INPUTS (0x80u << (2 * VELDRAN_REFERENCE_METHOD_COUNT))
+/* (0x100u to 0x800u << ... are the nitrogen rule's and a gas analysis's
+ * notes: veldran_note_text gives them.) */
+#define VELDRAN_NOTE_PPC_NOT_POSITIVE (0x1000u << (2 * VELDRAN_REFERENCE_METHOD_COUNT))
+#define VELDRAN_NOTE_TPC_NOT_POSITIVE (0x2000u << (2 * VELDRAN_REFERENCE_METHOD_COUNT))
 
 /* What veldran_case_row gives besides the values and texts. */
 typedef struct veldran_row {

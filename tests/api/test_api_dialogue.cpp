@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -77,11 +78,19 @@ std::string library_report(const Answers& answers, int& no_rule_cases)
                                                   std::strtod(answers.pressure_psia.c_str(), nullptr),
                                                   std::strtod(answers.gravity.c_str(), nullptr), &f);
     EXPECT_TRUE(status == VELDRAN_OK || status == VELDRAN_NO_RULE) << veldran_status_text(status);
-    std::string report = line("Reduced pressure    ", figure(f.reduced_pressure, 6).c_str()) +
-                         line("Reduced temperature ", figure(f.reduced_temperature, 6).c_str());
+    // A reduced value is NaN where its pseudo-critical is not above 0; the
+    // first figure missing says why.
+    const bool has_pr = !std::isnan(f.reduced_pressure);
+    const bool has_tr = !std::isnan(f.reduced_temperature);
+    std::string report = has_pr ? line("Reduced pressure    ", figure(f.reduced_pressure, 6).c_str())
+                                : "\n                     Reduced pressure    = none: Ppc is not positive";
+    report += has_tr ? line("Reduced temperature ", figure(f.reduced_temperature, 6).c_str())
+                     : (has_pr ? "\n                     Reduced temperature = none: Tpc is not positive"
+                               : "\n                     Reduced temperature = none");
     if (status == VELDRAN_NO_RULE) {
         ++no_rule_cases;
-        return report + "\n                     Z factor            = none: Tr is outside 1.05 to 3.0" +
+        const std::string why = has_pr && has_tr ? ": Tr is outside 1.05 to 3.0" : "";
+        return report + "\n                     Z factor            = none" + why +
                "\n                     Supercomp.          = none" +
                "\n                     P/Z                 = none";
     }

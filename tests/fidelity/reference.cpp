@@ -152,25 +152,30 @@ float as_float(const mpfr_t stored)
     return mpfr_get_flt(stored, nearest);
 }
 
-void tr_from_inputs(Registers& r)
+// Each returns whether its pseudo-critical value is above 0.
+bool tr_from_inputs(Registers& r)
 {
     const Constants& c = constants();
     mpfr_add(r.x1, r.input_t, r.rankine, nearest);       // Ta
     mpfr_mul(r.x2, r.input_g, k(c.tpc_slope), nearest);  // g * slope
     mpfr_add(r.x2, r.x2, k(c.tpc_intercept), nearest);   // Tpc
-    mpfr_div(r.x1, r.x1, r.x2, nearest);                 // Ta / Tpc
+    const bool positive = mpfr_sgn(r.x2) > 0;
+    mpfr_div(r.x1, r.x1, r.x2, nearest);  // Ta / Tpc
     store(r.tr, r.x1);
+    return positive;
 }
 
-void pr_from_inputs(Registers& r)
+bool pr_from_inputs(Registers& r)
 {
     const Constants& c = constants();
     mpfr_mul(r.x1, r.input_g, k(c.ppc_square), nearest);
     mpfr_add(r.x1, r.x1, k(c.ppc_linear), nearest);
     mpfr_mul(r.x1, r.x1, r.input_g, nearest);
     mpfr_add(r.x1, r.x1, k(c.ppc_intercept), nearest);  // Ppc
-    mpfr_div(r.q, r.input_p, r.x1, nearest);            // q
+    const bool positive = mpfr_sgn(r.x1) > 0;
+    mpfr_div(r.q, r.input_p, r.x1, nearest);  // q
     store(r.pr, r.q);
+    return positive;
 }
 
 bool within(const mpfr_t value, const Constant& low, bool low_included, const Constant& high)
@@ -248,9 +253,9 @@ ReferenceCase reference_case(float temperature_f, float pressure_psia, float gra
     mpfr_set_flt(r.input_t, temperature_f, nearest);
     mpfr_set_flt(r.input_p, pressure_psia, nearest);
     mpfr_set_flt(r.input_g, gravity, nearest);
-    tr_from_inputs(r);
-    pr_from_inputs(r);
     ReferenceCase result{};
+    result.positive_tpc = tr_from_inputs(r);
+    result.positive_ppc = pr_from_inputs(r);
     result.reduced_temperature = as_float(r.tr);
     result.reduced_pressure = as_float(r.pr);
     result.quotient_below_bound = mpfr_less_p(r.q, k(constants().bound_02)) != 0;
@@ -398,14 +403,29 @@ std::string reference_number(double value, int decimals)
 
 std::string reference_report(float pressure_psia, const ReferenceCase& result)
 {
-    std::string text = report_line("Reduced pressure", reference_number(result.reduced_pressure, 6));
-    text += report_line("Reduced temperature", reference_number(result.reduced_temperature, 6));
-    if (!result.has_z) {
-        text += report_line("Z factor", "none: Tr is outside 1.05 to 3.0");
+    // A figure that is not finite, or a reduced value whose pseudo-critical
+    // is not above 0, is "none"; the first says why.
+    bool said_why = false;
+    const auto none = [&said_why](const char* why) {
+        const std::string text = said_why ? "none" : std::string("none: ") + why;
+        said_why = true;
+        return text;
+    };
+    const auto figure = [&none](double value, int decimals) {
+        return std::isfinite(value) ? reference_number(value, decimals) : none("beyond single precision");
+    };
+    std::string text = report_line(
+        "Reduced pressure", result.positive_ppc ? figure(result.reduced_pressure, 6) : none("Ppc is not positive"));
+    text += report_line("Reduced temperature",
+                        result.positive_tpc ? figure(result.reduced_temperature, 6) : none("Tpc is not positive"));
+    if (!result.positive_tpc || !result.positive_ppc || !result.has_z || !std::isfinite(result.z_factor)) {
+        const bool possible = result.positive_tpc && result.positive_ppc;
+        text += report_line("Z factor",
+                            possible && result.has_z ? figure(result.z_factor, 6) : none("Tr is outside 1.05 to 3.0"));
         text += report_line("Supercomp.", "none");
         return text + report_line("P/Z", "none");
     }
-    text += report_line("Z factor", reference_number(result.z_factor, 6));
+    text += report_line("Z factor", figure(result.z_factor, 6));
 
     Registers& r = registers();
     // sqrt(1 / Z): the quotient at 64 bits, rounded to a double, then a
@@ -414,9 +434,9 @@ std::string reference_report(float pressure_psia, const ReferenceCase& result)
     mpfr_ui_div(r.x2, 1, r.x1, nearest);
     mpfr_set_d(r.wide, double_of(r.x2), nearest);
     mpfr_sqrt(r.wide, r.wide, nearest);
-    text += report_line("Supercomp.", reference_number(double_of(r.wide), 6));
+    text += report_line("Supercomp.", figure(double_of(r.wide), 6));
 
     mpfr_set_flt(r.x2, pressure_psia, nearest);
     mpfr_div(r.x2, r.x2, r.x1, nearest);
-    return text + report_line("P/Z", reference_number(double_of(r.x2), 0));
+    return text + report_line("P/Z", figure(double_of(r.x2), 0));
 }

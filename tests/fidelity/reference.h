@@ -15,6 +15,8 @@ struct ReferenceCase {
     bool has_z;                 // false when no rule of the correlation applies
     float z_factor;             // meaningful only when has_z
     int rule;                   // the last rule that wrote Z (see rule_names)
+    bool positive_tpc;          // the pseudo-critical temperature is above 0
+    bool positive_ppc;          // and the pressure
 };
 
 // -1 for no rule; 0 the low-pressure rule; 1 to 12 the linear rules A1 to

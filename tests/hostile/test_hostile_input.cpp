@@ -59,15 +59,17 @@ const std::string no_pressure_no_gravity = report("0.000000", "3.543160", "1.000
 const std::string no_gravity = report_without_z("1.489274", "3.543160");  // 100 F, 1000 psia, gravity 0
 const std::string gravity_0_6 = report("1.489851", "1.566012", "0.878962", "1.066633", " 1138");  // 100 F, 1000 psia
 const std::string ten_degrees_nothing_else = report("0.000000", "2.973724", "1.000000", "1.000000", "    0");
-// Pr infinite: the power rule gives an infinite Z, 1/Z is 0, inf/inf is NaN.
-const std::string infinite_pressure = report("  inf", "1.496426", "  inf", "0.000000", "  nan");
+// Pr infinite: the power rule gives an infinite Z; no figure is an
+// infinity, nor anything worked out from one.
+const std::string infinite_pressure = report("none: beyond single precision", "1.496426", "none", "none", "none");
 // Tr infinite or minus infinite: no temperature band holds.
-const std::string infinite_temperature = report_without_z("1.492327", "  inf");
-const std::string minus_infinite_temperature = report_without_z("1.492327", " -inf");
-// q is minus infinity, below 0.2: Z is 1 and P/Z minus infinity.
-const std::string minus_infinite_pressure = report(" -inf", "1.496426", "1.000000", "1.000000", " -inf");
-// Tpc infinite makes Tr 0; Ppc minus infinite makes q negative zero.
-const std::string infinite_gravity = report("0.000000", "0.000000", "1.000000", "1.000000", " 1000");
+const std::string infinite_temperature = report("1.492327", "none: beyond single precision", "none", "none", "none");
+const std::string minus_infinite_temperature = infinite_temperature;
+// q is minus infinity, below 0.2: Z is 1, but Pr and P/Z are no figures.
+const std::string minus_infinite_pressure =
+    report("none: beyond single precision", "1.496426", "1.000000", "1.000000", "none");
+// An infinite gravity makes Ppc minus infinite: no gas has it. Tr is 0.
+const std::string infinite_gravity = report("none: Ppc is not positive", "0.000000", "none", "none", "none");
 // Pressure zero of either sign at 100 F: the signs of the zeros are not shown.
 const std::string zero_pressure = report("0.000000", "1.496426", "1.000000", "1.000000", "    0");
 // 0.0005 F and 0.0005 psia: Pr is 7.4616e-7.
