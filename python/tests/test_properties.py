@@ -32,9 +32,13 @@ checked = settings(max_examples=150, deadline=None, database=None, suppress_heal
 
 def has_case(t: float, p: float, g: float) -> bool:
     """The library refuses a case whose reduced conditions leave the single
-    range; the program prints infinities for it."""
-    f = veldran.compute(t, p, g)
-    return not np.isnan(f.reduced_pressure)
+    range, as table mode does (a Pr that is NaN because the gravity's Ppc is
+    not above 0 is a case, with a note)."""
+    try:
+        veldran.table(pd.DataFrame([(t, p, g)], columns=["temperature_f", "pressure_psia", "gravity"]))
+    except ValueError:
+        return False
+    return True
 
 
 @checked
@@ -51,6 +55,8 @@ def test_table_is_the_programs_table(rows):
 @given(cases)
 def test_compute_gives_the_values_the_program_prints(rows):
     rows = [row for row in rows if has_case(*row)]
+    if not rows:
+        return
     frame = pd.DataFrame(rows, columns=["temperature_f", "pressure_psia", "gravity"])
     figures = veldran.compute(frame.temperature_f, frame.pressure_psia, frame.gravity, reference="dak")
     lines = program_table(frame.to_csv(index=False).encode(), "dak").decode().split("\r\n")
