@@ -2,7 +2,10 @@
 
 - compute on 10^6 elements with threads=1, against a C loop over the same
   arrays through the C interface (bench/array_floor);
-- compute with threads=N against threads=1, for N up to the CPUs (at most 12);
+- compute with threads=N against N processes, each computing one of N equal
+  pieces of the same arrays with threads=1, all started together (the
+  machine's own linear scaling), for N = 1, 2, 4, 8, 12 up to the CPUs, a run
+  of each in turn; and against threads=1;
 - table on 10^6 rows, from the arrays to the strings, against veldran --table
   on the same rows from a file, at one thread each and at the defaults;
 - table_bytes on the same rows, from the arrays to the CSV's bytes, against
@@ -18,8 +21,10 @@ Usage: python_bench.py BUILD_DIR DATA_DIR [DASK_ROWS]
 
 from __future__ import annotations
 
+import multiprocessing
 import os
 import pathlib
+import statistics
 import subprocess
 import sys
 import time
@@ -37,7 +42,11 @@ import veldran  # noqa: E402
 
 ROWS = 1_000_000
 REPEATS = 5
+# Rounds of compute's threads against the processes on pieces, a run of each a round.
+SCALING_ROUNDS = 15
 figures: dict[str, float] = {}
+# The N at which compute's threads were held against N processes.
+thread_counts: list[int] = []
 
 
 def best_of(function, repeats: int = REPEATS) -> float:
@@ -80,15 +89,96 @@ def compute_against_the_floor(frame: pd.DataFrame) -> None:
     print(f"  C loop through the C interface   {floor * 1e3:9.1f} ms")
     print(f"  compute, threads=1               {one * 1e3:9.1f} ms   ratio {one / floor:.3f}")
     figures["compute_ratio"] = one / floor
+    threads_against_processes(t, p, g)
+
+
+def piece_worker(connection, barrier, t, p, g) -> None:
+    """One of the N processes: on each word from the parent, waits for the
+    others, computes its piece at one thread and sends back when it started
+    and ended (time.perf_counter is the machine's monotonic clock, the same
+    in every process)."""
+    while connection.recv():
+        barrier.wait()
+        start = time.perf_counter()
+        result = veldran.compute(t, p, g, threads=1)
+        end = time.perf_counter()
+        del result
+        connection.send((start, end))
+    connection.close()
+
+
+class PieceProcesses:
+    """N processes, each holding one of N equal pieces of the arrays, which
+    they compute together: the wall time from the first one's start to the
+    last one's end is what the machine gives N independent computations."""
+
+    def __init__(self, n: int, t: np.ndarray, p: np.ndarray, g: np.ndarray) -> None:
+        context = multiprocessing.get_context("fork")
+        barrier = context.Barrier(n)
+        self.connections = []
+        self.processes = []
+        for piece in range(n):
+            part = slice(len(t) * piece // n, len(t) * (piece + 1) // n)
+            mine, theirs = context.Pipe()
+            process = context.Process(target=piece_worker, args=(theirs, barrier, t[part].copy(), p[part].copy(),
+                                                                 g[part].copy()), daemon=True)
+            process.start()
+            theirs.close()
+            self.connections.append(mine)
+            self.processes.append(process)
+
+    def seconds(self) -> float:
+        for connection in self.connections:
+            connection.send(True)
+        spans = [connection.recv() for connection in self.connections]
+        return max(end for _, end in spans) - min(start for start, _ in spans)
+
+    def close(self) -> None:
+        for connection in self.connections:
+            connection.send(False)
+            connection.close()
+        for process in self.processes:
+            process.join()
+
+
+def threads_seconds(t: np.ndarray, p: np.ndarray, g: np.ndarray, threads: int) -> float:
+    start = time.perf_counter()
+    result = veldran.compute(t, p, g, threads=threads)
+    seconds = time.perf_counter() - start
+    del result
+    return seconds
+
+
+def threads_against_processes(t: np.ndarray, p: np.ndarray, g: np.ndarray) -> None:
+    """compute with threads=N against N processes on N pieces, a run of each in
+    turn for SCALING_ROUNDS rounds after one of warm-up, so that both meet the
+    same load: the ratio of the medians at each N."""
     cpus = len(os.sched_getaffinity(0))
-    worst = float("inf")
-    for threads in (n for n in (2, 4, 8, 12) if n <= min(cpus, 12)):
-        many = best_of(lambda: veldran.compute(t, p, g, threads=threads))
-        speedup = one / many
-        share = speedup / threads
-        worst = min(worst, share)
-        print(f"  compute, threads={threads:<2}              {many * 1e3:9.1f} ms   {speedup:5.2f}x, {share:.2f} of N")
-    figures["compute_thread_share"] = worst
+    one = None
+    counts = [n for n in (1, 2, 4, 8, 12) if n <= min(cpus, 12)]
+    for n in counts:
+        processes = PieceProcesses(n, t, p, g)
+        threads_times, processes_times = [], []
+        try:
+            for round_number in range(SCALING_ROUNDS + 1):
+                threads_time = threads_seconds(t, p, g, n)
+                processes_time = processes.seconds()
+                if round_number > 0:
+                    threads_times.append(threads_time)
+                    processes_times.append(processes_time)
+        finally:
+            processes.close()
+        threads_median = statistics.median(threads_times)
+        processes_median = statistics.median(processes_times)
+        one = threads_median if one is None else one
+        speed = processes_median / threads_median
+        print(f"  compute, threads={n:<2} median {threads_median * 1e3:7.2f} ms (from {min(threads_times) * 1e3:.2f}"
+              f" to {max(threads_times) * 1e3:.2f}); {n:>2} processes on {n} pieces median"
+              f" {processes_median * 1e3:7.2f} ms (from {min(processes_times) * 1e3:.2f} to"
+              f" {max(processes_times) * 1e3:.2f}); threads / processes speed {speed:.3f};"
+              f" speed-up over threads=1 {one / threads_median:5.2f}x, {one / threads_median / n:.2f} of N")
+        figures[f"compute_threads_against_processes_{n}"] = speed
+    thread_counts.extend(counts)
 
 
 def table_against_the_program(frame: pd.DataFrame) -> None:
@@ -200,6 +290,7 @@ def main() -> None:
         dask_on_four_workers_against_one()
     for name, value in figures.items():
         print(f"figure {name}={value:.3f}")
+    print(f"figure compute_thread_counts={' '.join(str(n) for n in thread_counts)}")
 
 
 if __name__ == "__main__":

@@ -20,6 +20,12 @@ web_page=${VELDRAN_WEB_PAGE:+$(cd "$(dirname "$VELDRAN_WEB_PAGE")" && pwd)/$(bas
 mkdir -p "$data"
 cd "$data"
 failures=0
+# Every verdict of the run, one a line (name, figure, bound, verdict), which
+# bench/write_figures.py writes into docs/PERFORMANCE.md at the end.
+verdicts=$data/verdicts.tsv
+: > "$verdicts"
+load_at_start=$(cut -d' ' -f1-3 /proc/loadavg)
+started_at=$(date -u '+%Y-%m-%d %H:%M UTC')
 
 # Prints the mean and median of each command of a hyperfine (or
 # bench/interleaved.py) JSON export, in ms, and the ratio of the first to the
@@ -43,8 +49,10 @@ check_target() {
     local name=$1 figure=$2 relation=$3 bound=$4
     if python3 -c "import sys; sys.exit(0 if $figure $relation $bound else 1)"; then
         echo "  $name: $figure (target $relation $bound): met"
+        printf '%s\t%s\t%s\t%s\n' "$name" "$figure" "target $relation $bound" "met" >> "$verdicts"
     else
         echo "  $name: $figure (target $relation $bound): NOT met"
+        printf '%s\t%s\t%s\t%s\n' "$name" "$figure" "target $relation $bound" "NOT met" >> "$verdicts"
         failures=$((failures + 1))
     fi
 }
@@ -53,8 +61,10 @@ verdict() { check_target "$1" "$2" "<=" "$3"; }
 aim() {
     if python3 -c "import sys; sys.exit(0 if $2 <= $3 else 1)"; then
         echo "  $1: $2 (aim <= $3): met"
+        printf '%s\t%s\t%s\t%s\n' "$1" "$2" "aim <= $3" "met" >> "$verdicts"
     else
         echo "  $1: $2 (aim <= $3): NOT met (an aim, not a target; see docs/PERFORMANCE.md)"
+        printf '%s\t%s\t%s\t%s\n' "$1" "$2" "aim <= $3" "NOT met (an aim)" >> "$verdicts"
     fi
 }
 verdict_at_least() { check_target "$1" "$2" ">=" "$3"; }
@@ -372,11 +382,20 @@ if [ -n "$calc_extension" ]; then
   aim "Calc, 10^4 cases as one array formula / =EXP(A1)*B1/C1 in 10^4 cells" "$(calc_figure array_over_builtin)" 5.0
 fi
 verdict "Python compute, 10^6 elements, threads=1 / C loop" "$(python_figure compute_ratio)" 1.5
-verdict_at_least "Python compute, speed-up with N threads / N (worst N)" "$(python_figure compute_thread_share)" 0.65
+# The threads against what the machine gives N processes on N pieces in the
+# same moments, at every N; the speed-up over one thread is printed above.
+for n in $(python_figure compute_thread_counts); do
+  verdict_at_least "Python compute, 10^6 elements, threads=$n / $n processes on $n pieces, speed" \
+    "$(python_figure "compute_threads_against_processes_$n")" 0.8
+done
 verdict "Python table, 10^6 rows / veldran --table, one thread each" "$(python_figure table_ratio_one_thread)" 2.0
 verdict "Python table, 10^6 rows / veldran --table, every CPU each" "$(python_figure table_ratio_all_cpus)" 2.0
 verdict "Python table_bytes, 10^6 rows / veldran --table, every CPU each" "$(python_figure bytes_ratio_all_cpus)" 1.5
 if [ -n "$(python_figure dask_speedup)" ]; then
   verdict_at_least "Dask table, 10^7 rows, 4 workers against 1" "$(python_figure dask_speedup)" 3.0
 fi
+# The run's verdicts into docs/PERFORMANCE.md, with when and at what load.
+python3 "$here/write_figures.py" "$here/../docs/PERFORMANCE.md" "$verdicts" "$started_at" "$load_at_start" \
+  "$(cut -d' ' -f1-3 /proc/loadavg)" "$cpus" "$(git -C "$here" rev-parse --short HEAD 2>/dev/null || echo unknown)"
+echo "  written into docs/PERFORMANCE.md (\"The last make bench\")"
 [ "$failures" -eq 0 ] || { echo "$failures target(s) not met"; exit 1; }

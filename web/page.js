@@ -179,9 +179,12 @@
   function note_first_screen() {
     if (opened_to_logo_ms === null) {
       opened_to_logo_ms = performance.now();
-      // The table's worker starts once the logo is up, so the first table
-      // does not wait for it and the logo does not wait either.
-      setTimeout(() => table_worker().postMessage({kind: 'start'}), 0);
+      // The table's workers start once the logo is up, so the first table
+      // does not wait for them and the logo does not wait either.
+      setTimeout(() => {
+        table_worker().postMessage({kind: 'start'});
+        table_points_worker();
+      }, 0);
     }
   }
 
@@ -446,12 +449,23 @@
     return points_worker;
   }
 
+  // Whether the table's worker has its program made (for make bench, which
+  // chooses a file only then, as no person can sooner).
+  let table_program_ready = false;
+
   function table_worker() {
     if (worker === null) {
+      table_program_ready = false;
       const url = URL.createObjectURL(worker_script());
       worker = new Worker(url);
       URL.revokeObjectURL(url);
-      worker.onmessage = (event) => take_worker_message(event.data);
+      worker.onmessage = (event) => {
+        if (event.data.kind === 'ready') {
+          table_program_ready = true;
+        } else {
+          take_worker_message(event.data);
+        }
+      };
       worker.onerror = (event) => {
         event.preventDefault();
         worker.terminate();
@@ -796,7 +810,8 @@
   show_z_from_field();
 
   // For tests and the curious: the terminal whose buffer holds the screen.
-  window.veldran_page = {terminal, opened_to_logo_ms: () => opened_to_logo_ms};
+  window.veldran_page = {terminal, opened_to_logo_ms: () => opened_to_logo_ms,
+                         table_program_ready: () => table_program_ready};
   start_dialogue();
   // The chart's instance is made once the first screen is up, so it is
   // ready for the first case without delaying the logo.

@@ -6,9 +6,10 @@
 // command line. The output is handed on in Blobs of a few megabytes, never
 // as one string; the first part of it also as bytes, for the page's grid.
 //
-// To the page: {kind: 'progress', read, size, rows}, {kind: 'output', blob,
-// bytes?}, then {kind: 'done', status, messages, rows} or {kind: 'failed',
-// reason, messages, rows}. The output goes to the chart's worker too
+// To the page: {kind: 'ready'} once the program is made after a {kind:
+// 'start'}; for a run {kind: 'progress', read, size, rows}, {kind: 'output',
+// blob, bytes?}, then {kind: 'done', status, messages, rows} or {kind:
+// 'failed', reason, messages, rows}. The output goes to the chart's worker too
 // (table_points.js), through the port the request brings, and then null.
 'use strict';
 
@@ -221,7 +222,9 @@
     if (request.kind === 'run') {
       run_table(request);
     } else if (request.kind === 'start') {
-      program();
+      // Said once the program is made; a failure to make it is the first
+      // table's to report.
+      program().then(() => postMessage({kind: 'ready'}), () => {});
     }
   };
 })();
