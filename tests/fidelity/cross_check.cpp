@@ -9,10 +9,9 @@
 // other command on the same script and compares its output with this build's
 // byte for byte. The same cases then go as one table through table mode with
 // each set of options in table_runs (the reference methods, the sour-gas
-// correction, the pseudo-critical rules and the properties, in field and SI
-// units), and the two builds' tables must be the same bytes too. Exit status
-// 0 when everything matches, 1 with the first difference on standard error,
-// 2 on a usage error.
+// correction, the pseudo-critical rules with Piper's and Kay's over a gas
+// analysis, and the properties, in field and SI units), and the two builds' tables must be the same bytes too. Exit
+// status 0 when everything matches, 1 with the first difference on standard error, 2 on a usage error.
 //
 // Reuse it from any test or by hand:
 //   cross_check [--cases N] [--seed S] [--timeout SECONDS] -- COMMAND WORDS...
@@ -165,6 +164,9 @@ const std::vector<std::string> table_runs[] = {
      "bara"},
     {"--table", "--properties", "--co2", "0.2", "--temperature-unit", "K", "--pressure-unit", "MPa", "--standard",
      "288.15,0.101325"},
+    {"--table", "--properties", "--pseudo-critical", "piper", "--h2s", "0.05", "--co2", "0.1", "--n2", "0.08"},
+    {"--table", "--properties", "--pressure-unit", "bara", "--composition",
+     "CH4=90.5%,N2=2.5%,CO2=3.1%,C2=2.2%,C3=0.7%,iC4=0.1%,nC4=0.2%,H2S=0.6%,He=0.05%"},
 };
 
 std::string table_for(const std::vector<Inputs>& cases)
