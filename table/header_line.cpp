@@ -213,6 +213,7 @@ void place(InputLayout& layout, std::size_t input, std::size_t column)
     layout.column_of[input] = static_cast<int>(column);
     layout.input_at[column] = static_cast<int>(input);
     layout.needed_fields = std::max(layout.needed_fields, column + 1);
+    layout.needs_row_settings = layout.needs_row_settings || input >= case_own_inputs;
 }
 
 // Position serves a header of at most three fields, each naming the input

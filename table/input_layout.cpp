@@ -31,47 +31,80 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
+// The bytes that split fields: by separators (',' only without decimal
+// commas), or by blanks.
+struct Splitters {
+    bool by_separator[256];
+    bool by_comma_decimal[256];
+    bool by_blank[256];
+};
+
+constexpr Splitters make_splitters()
+{
+    Splitters table{};
+    table.by_separator[static_cast<unsigned char>(',')] = true;
+    for (bool* set : {table.by_separator, table.by_comma_decimal}) {
+        set[static_cast<unsigned char>(';')] = true;
+        set[static_cast<unsigned char>('\t')] = true;
+    }
+    table.by_blank[static_cast<unsigned char>(' ')] = true;
+    table.by_blank[static_cast<unsigned char>('\t')] = true;
+    return table;
+}
+
+constexpr Splitters splitters = make_splitters();
+
+// Past a field's quotes, from the opening one: "" is a quote inside them.
+const char* past_quotes(const char* at, const char* end)
+{
+    for (++at; at < end; ++at) {
+        if (*at == '"') {
+            if (at + 1 < end && at[1] == '"') {
+                ++at;
+                continue;
+            }
+            return at + 1;
+        }
+    }
+    return end;
+}
+
 // Fields split at each separator outside quotes; blanks between
 // blank-split fields are one separator. A quote opens quotes only at a
 // field's start (after blanks), as the table reader reads it: "5"" pipe"
-// is quoted, 5" pipe is not.
+// is quoted, 5" pipe is not. Every row of a source read by name passes
+// here, so it is one pass with a table of the splitting bytes.
 void split(const char* begin, const char* end, bool blank_split, bool decimal_comma, std::vector<RowField>& fields)
 {
     fields.clear();
-    const char* start = begin;
-    bool quoted = false;
-    bool at_start = true;
-    for (const char* at = begin;; ++at) {
-        const bool last = at == end;
-        if (!last && quoted) {
-            if (*at == '"') {
-                // A closing quote, or the first of "".
-                quoted = at + 1 < end && at[1] == '"';
-                at += quoted ? 1 : 0;
+    const bool* splits = blank_split     ? splitters.by_blank
+                         : decimal_comma ? splitters.by_comma_decimal
+                                         : splitters.by_separator;
+    const char* at = begin;
+    for (;;) {
+        if (blank_split) {
+            while (at < end && splits[static_cast<unsigned char>(*at)]) {
+                ++at;
             }
-            continue;
+            if (at == end) {
+                return;
+            }
         }
-        if (!last && *at == '"' && at_start) {
-            quoted = true;
-            at_start = false;
-            continue;
+        const char* const start = at;
+        while (at < end && (*at == ' ' || *at == '\t') && !splits[static_cast<unsigned char>(*at)]) {
+            ++at;
         }
-        const bool splits = last || (blank_split ? is_blank(*at) : is_strong_separator(*at, decimal_comma));
-        if (!splits) {
-            at_start = at_start && is_blank(*at);
-            continue;
+        if (at < end && *at == '"') {
+            at = past_quotes(at, end);
         }
-        if (!blank_split || at > start || last) {
-            fields.push_back({start, at});
+        while (at < end && !splits[static_cast<unsigned char>(*at)]) {
+            ++at;
         }
-        if (last) {
-            break;
+        fields.push_back({start, at});
+        if (at == end) {
+            return;
         }
-        start = at + 1;
-        at_start = true;
-    }
-    if (blank_split && !fields.empty() && fields.back().begin == fields.back().end) {
-        fields.pop_back();
+        ++at;
     }
 }
 

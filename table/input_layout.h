@@ -50,6 +50,7 @@ struct InputLayout {
     std::vector<int> input_at;        // each field's input, or no_input
     std::vector<std::string> names;   // each field as the header wrote it, for the output's header
     std::size_t needed_fields = 0;    // one past the last input's field
+    bool needs_row_settings = false;  // a settings' input (a mole fraction) is a column
 };
 
 // A field of a row as written, quotes and all.

@@ -76,3 +76,8 @@ bool read_plain_row(const char* begin, const char* end, PlainRow& row)
     }
     return true;
 }
+
+bool read_plain_field(const char* begin, const char* end, double& value)
+{
+    return begin < end && read_field(begin, end, value) == end;
+}

@@ -19,3 +19,8 @@ struct PlainRow {
 // whole number up to 2^53, with at most 22 of them after the point, so that
 // both parts of digits / 10^fraction_digits are exact.
 bool read_plain_row(const char* begin, const char* end, PlainRow& row);
+
+// One field [begin, end) by the same rule: true, with its value, when the
+// whole field is such a plain decimal. A row read by name takes its input
+// fields this way first.
+bool read_plain_field(const char* begin, const char* end, double& value);

@@ -129,14 +129,15 @@ bool scan_whole(std::string_view text, char decimal_mark, NumberScan& scan)
            stage == NumberScan::Stage::exponent_digits;
 }
 
-// One input's field: its value, or false with the message added. A percent
-// column's value is the number moved two places, so that 6.6 % is the same
-// double as 0.066 written.
-bool read_input_field(std::size_t input, RowField field, const InputLayout& layout, long line, std::string& content,
-                      double& value, BlockResult& result)
+// One input's field by the strict grammar: its value, or false with the
+// message added. A percent column's value is the number moved two places,
+// so that 6.6 % is the same double as 0.066 written.
+bool read_input_field_strictly(std::size_t input, RowField field, const InputLayout& layout, long line,
+                               std::string& content, double& value, CsvField& text, BlockResult& result)
 {
     const std::string_view name = case_inputs[input].name;
     const FieldQuoting quoting = field_content(field, content);
+    text = {content.data(), content.size()};
     if (quoting == FieldQuoting::unclosed) {
         add_field_message(line, name, " has no closing quote: ", content, result);
         return false;
@@ -178,6 +179,22 @@ bool read_input_field(std::size_t input, RowField field, const InputLayout& layo
     return true;
 }
 
+// One input's field: its value and its text, or false with the message
+// added.
+bool read_input_field(std::size_t input, RowField field, const InputLayout& layout, long line, std::string& content,
+                      double& value, CsvField& text, BlockResult& result)
+{
+    // Nearly every field is a plain decimal as written: taken where it lies,
+    // with the value the strict scan gives it.
+    const CaseInput& entry = case_inputs[input];
+    if (!layout.percent[input] && !layout.decimal_comma && read_plain_field(field.begin, field.end, value)) {
+        text = {field.begin, static_cast<std::size_t>(field.end - field.begin)};
+        return input_in_range(entry, value) ||
+               read_input_field_strictly(input, field, layout, line, content, value, text, result);
+    }
+    return read_input_field_strictly(input, field, layout, line, content, value, text, result);
+}
+
 // A field carried through: as written, but quoted where it holds the
 // output's separator or a quote outside quotes of its own.
 CsvField carried_field(RowField field, char separator)
@@ -192,6 +209,9 @@ CsvField carried_field(RowField field, char separator)
         !own_quotes && (raw.find(separator) != std::string_view::npos || raw.find('"') != std::string_view::npos);
     return {raw.data(), raw.size(), needs};
 }
+
+void add_named_case(const double (&values)[case_input_count], const CsvField (&own)[case_own_inputs], long line,
+                    const CaseSettings& cases, const BlockSettings& settings, BlockResult& result);
 
 // A line of a source whose header named its fields.
 void add_named_row(const char* begin, const char* end, long line, const BlockSettings& settings, BlockResult& result)
@@ -219,34 +239,51 @@ void add_named_row(const char* begin, const char* end, long line, const BlockSet
             }
         }
     }
-    CaseSettings cases = settings.cases;
-    double values[case_own_inputs] = {};
+    double values[case_input_count] = {};
     CsvField own[case_own_inputs];
     for (std::size_t input = 0; input < case_input_count; ++input) {
         const int column = layout.column_of[input];
         if (column < 0) {
             continue;
         }
-        std::string& content = result.contents[input];
-        double value = 0.0;
-        if (!read_input_field(input, fields[static_cast<std::size_t>(column)], layout, line, content, value, result)) {
+        if (!read_input_field(input, fields[static_cast<std::size_t>(column)], layout, line, result.contents[input],
+                              values[input], result.input_texts[input], result)) {
             return;
         }
-        if (input < case_own_inputs) {
-            values[input] = value;
-            own[input] = {content.data(), content.size()};
-        } else {
-            case_inputs[input].set(cases, value);
+    }
+    for (std::size_t input = 0; input < case_own_inputs; ++input) {
+        own[input] = result.input_texts[input];
+    }
+    if (!layout.needs_row_settings) {
+        add_named_case(values, own, line, settings.cases, settings, result);
+        return;
+    }
+    // The settings are copied only for a row that gives some of them.
+    CaseSettings row_settings = settings.cases;
+    for (std::size_t input = case_own_inputs; input < case_input_count; ++input) {
+        if (layout.column_of[input] >= 0) {
+            case_inputs[input].set(row_settings, values[input]);
         }
     }
-    if (const InputSet over = inputs_over_one(cases); over != 0) {
+    if (inputs_over_one(row_settings) != 0) {
         const std::string_view text = "the mole fractions add up to more than 1";
         add_message(line, text.data(), text.size(), result);
         return;
     }
+    add_named_case(values, own, line, row_settings, settings, result);
+}
+
+// A named row's case with the settings it is computed with, and its
+// output: every field in its place, then the figures.
+void add_named_case(const double (&values)[case_input_count], const CsvField (&own)[case_own_inputs], long line,
+                    const CaseSettings& cases, const BlockSettings& settings, BlockResult& result)
+{
+    const InputLayout& layout = *settings.layout;
+    const std::vector<RowField>& fields = result.row_fields;
     const UnitChoice& units = cases.units;
     const GasInputs inputs = stored_inputs(values[0], values[1], values[2], units);
-    if (refuse_converted(own, inputs, line, result)) {
+    const CsvField(&own_fields)[3] = own;
+    if (refuse_converted(own_fields, inputs, line, result)) {
         return;
     }
     const CaseRow row = fill_row(inputs, notes_on_given_inputs(values[0], values[1], units), cases);
@@ -259,8 +296,7 @@ void add_named_row(const char* begin, const char* end, long line, const BlockSet
     for (std::size_t column = 0; column < layout.field_count; ++column) {
         const int input = layout.input_at[column];
         if (input != no_input) {
-            const std::string& content = result.contents[static_cast<std::size_t>(input)];
-            out.push_back({content.data(), content.size()});
+            out.push_back(result.input_texts[static_cast<std::size_t>(input)]);
         } else if (column < fields.size()) {
             out.push_back(carried_field(fields[column], separator));
         } else {
@@ -386,12 +422,16 @@ void read_block(const char* data, std::size_t size, bool at_end, const BlockSett
     const char* p = data;
     const char* const end = data + size;
     const bool named = settings.layout != nullptr && !settings.layout->by_position;
+    const bool any_cr = named && std::memchr(data, '\r', size) != nullptr;
     while (named && p < end && output_size(result) < block_output_limit) {
         const auto* line_feed = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
         const char* line_end = line_feed != nullptr ? line_feed : end;
         const char* next = line_feed != nullptr ? line_feed + 1 : end;
-        // A CR alone ends a line too, as the table reader reads it.
-        for (const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(line_end - p)));
+        // A CR alone ends a line too, as the table reader reads it; most
+        // blocks have none at all.
+        for (const char* cr =
+                 any_cr ? static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(line_end - p)))
+                        : nullptr;
              cr != nullptr && cr + 1 < line_end;
              cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(line_end - p)))) {
             read_named_line(p, cr, ++result.lines, settings, result);

@@ -54,6 +54,7 @@ struct BlockResult {
     std::vector<RowField> row_fields;
     std::vector<CsvField> out_fields;
     std::string contents[case_input_count];
+    CsvField input_texts[case_input_count];
 };
 
 // Reads [data, data + size): whole lines, each ended by LF, except that at
