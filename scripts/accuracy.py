@@ -249,6 +249,15 @@ VALIDITY = [
      "the gravity rule the chart fit was made with"),
     ("Sutton pseudo-criticals (`--pseudo-critical sutton`)", "gravity 0.57 to 1.68",
      "R. P. Sutton, SPE 14265, 1985: the gases the rule was fitted to"),
+    ("Piper-McCain-Corredor pseudo-criticals (`--pseudo-critical piper`, `--n2`)",
+     "none checked: the paper's data ranges are not yet transcribed, so no note",
+     "L. D. Piper, W. D. McCain Jr. and J. H. Corredor, SPE 26668, 1993: its coefficients and its critical "
+     "constants of H2S, CO2 and N2; its check value, gravity 0.7 with 15 % CO2, is 363.9387708 deg R and "
+     "738.3190068 psia"),
+    ("Kay's rule (`--pseudo-critical kay`, `--composition`)", "any gas analysis of the 21 components",
+     "W. B. Kay, Ind. Eng. Chem. 28, 1936; each component's critical point from B. E. Poling, J. M. Prausnitz "
+     "and J. P. O'Connell, The Properties of Gases and Liquids, 5th ed., 2001, appendix A; molar masses of AGA "
+     "Report No. 8, and M/28.9625 as the gravity"),
     ("Wichert-Aziz (`--h2s`, `--co2`)", "H2S to 0.738, CO2 to 0.544, 154 to 7026 psia, 40 to 300 deg F",
      "E. Wichert and K. Aziz, Hydrocarbon Processing 51, May 1972: the sour gases the correction was fitted to"),
     ("Lee-Gonzalez-Eakin viscosity (`--properties`)", "100 to 340 deg F, 100 to 8000 psia",
