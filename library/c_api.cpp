@@ -238,7 +238,8 @@ veldran_status read_property_settings(const veldran_settings& settings, CaseSett
 {
     if (!empty_name(settings.pseudo_critical)) {
         const std::optional<PseudoCriticalRule> rule = parse_pseudo_critical(settings.pseudo_critical);
-        if (!rule) {
+        // Kay's rule is over a gas analysis, which these settings do not give.
+        if (!rule || *rule == PseudoCriticalRule::kay) {
             return VELDRAN_BAD_SETTINGS;
         }
         cases.pseudo_critical = *rule;
@@ -559,7 +560,8 @@ const char* veldran_status_text(veldran_status status)
         return "a reference list names no reference method there is";
     case VELDRAN_BAD_SETTINGS:
         return "the settings are of no size the library knows, their decimal mark is neither '.' nor ',', their "
-               "pseudo-critical rule is neither chart nor sutton, or their standard conditions are not a "
+               "pseudo-critical rule is not chart, sutton or piper (kay is over a gas analysis, which they do not "
+               "give), or their standard conditions are not a "
                "temperature above absolute zero and a positive pressure";
     case VELDRAN_BAD_ATMOSPHERE:
         return "the atmosphere is not a positive finite number";

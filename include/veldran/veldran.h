@@ -242,8 +242,9 @@ typedef struct veldran_settings {
      * writes them. 0 is '.'. */
     char decimal_mark;
     /* The pseudo-critical rule, as --pseudo-critical takes it: "chart" (the
-     * default, and NULL or "") or "sutton", in any case; another name is
-     * VELDRAN_BAD_SETTINGS. */
+     * default, and NULL or ""), "sutton" or "piper", in any case; another
+     * name is VELDRAN_BAD_SETTINGS, and so is "kay", Kay's rule over a gas
+     * analysis, which these settings do not give. */
     const char* pseudo_critical;
     /* The mole fractions of H2S and CO2, as --h2s and --co2 take them, which
      * correct the pseudo-criticals by Wichert-Aziz; both 0 for a sweet gas.

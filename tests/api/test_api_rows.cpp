@@ -285,6 +285,12 @@ TEST(ApiRows, RefusedSettingsInputsAndBuffers)
         }
     }
     EXPECT_STREQ(veldran_note_text(7), "gravity is outside 0.57 to 1.68 for Sutton");
+    // Piper's rule by name, in any case; Kay's needs an analysis the settings cannot give.
+    const veldran_settings piper = with_properties(settings, "Piper", 0.0, 0.15, nullptr);
+    ASSERT_EQ(veldran_case_row(&piper, 160, 3500, 0.7, &row, values, 16, texts, sizeof texts), VELDRAN_OK);
+    EXPECT_NEAR(values[6], 363.9387708, 5e-4);  // tpc_r, as six significant digits give it
+    const veldran_settings kay = with_properties(settings, "kay", 0.0, 0.0, nullptr);
+    EXPECT_EQ(veldran_case_row(&kay, 160, 3500, 0.7, &row, values, 16, texts, sizeof texts), VELDRAN_BAD_SETTINGS);
     // A bad input: its status, NaN values and empty texts.
     ASSERT_EQ(veldran_case_row(&settings, NAN, 1000, 0.65, &row, values, 16, texts, sizeof texts),
               VELDRAN_NOT_A_NUMBER);
