@@ -29,13 +29,19 @@ PropertyFigures property_figures(const GasInputs& inputs, const ChosenCase& chos
     const double absolute_temperature = static_cast<double>(inputs.temperature_f) + properties_rankine_offset;
     figures.inputs_allow = inputs.pressure_psia > 0.0F && absolute_temperature > 0.0 && inputs.gravity > 0.0F;
     if (figures.has_z && figures.inputs_allow) {
-        const PropertyInputs in{inputs.temperature_f,
-                                inputs.pressure_psia,
-                                inputs.gravity,
-                                z.z,
-                                z.slope,
-                                chosen.pseudo_criticals,
-                                standard_conditions_in_force(settings)};
+        PropertyInputs in{inputs.temperature_f,
+                          inputs.pressure_psia,
+                          inputs.gravity,
+                          z.z,
+                          z.slope,
+                          chosen.pseudo_criticals,
+                          standard_conditions_in_force(settings)};
+        if (method != nullptr && method->density_kg_m3 > 0.0) {
+            constexpr double kg_m3_per_lb_ft3 = 453.59237 / 28.316846592;
+            constexpr double kpa_per_psi = 6.894757293168361;
+            in.own_density_lb_ft3 = method->density_kg_m3 / kg_m3_per_lb_ft3;
+            in.own_dz_dp_1_psi = method->dz_dp_1_kpa * kpa_per_psi;
+        }
         figures.properties = compute_properties(in);
     }
     return figures;

@@ -1,5 +1,7 @@
 #include "case_text/reference_methods.h"
 
+#include "gas/aga8_detail.h"
+
 namespace {
 
 char lower_ascii(char c)
@@ -83,6 +85,33 @@ MethodZ dak_z_at(const MethodCase& c, bool with_slope)
 MethodZ hy_z_at(const MethodCase& c, bool with_slope)
 {
     return z_of_reduced_conditions(c, with_slope, hy_covers_tr, hy_covers_pr, z_hy, z_hy_with_slope);
+}
+
+MethodZ aga8_z_at(const MethodCase& c, bool with_slope)
+{
+    const DetailGasState state = detail_gas_state(*c.composition, c.temperature_k, c.pressure_kpa);
+    MethodZ figures{};
+    switch (state.status) {
+    case DetailStatus::beyond_extended_range:
+        figures.notes = 1U << 2;
+        return figures;
+    case DetailStatus::no_gas_root:
+        figures.notes = 1U << 3;
+        return figures;
+    case DetailStatus::liquid_like:
+        figures.notes = 1U << 4;
+        return figures;
+    case DetailStatus::ok:
+        break;
+    }
+    figures.has_z = true;
+    figures.notes = state.range == DetailRange::normal ? 0U : 1U << 1;
+    figures.z = state.z;
+    // dZ/dPr at constant Tr is dZ/dP at constant T times Ppc, P/Pr.
+    figures.slope = with_slope ? state.dz_dp * c.pressure_kpa / c.pr : 0.0;
+    figures.density_kg_m3 = state.density;
+    figures.dz_dp_1_kpa = state.dz_dp;
+    return figures;
 }
 
 MethodZ method_z(const ReferenceMethod& method, const MethodCase& c, bool with_slope)

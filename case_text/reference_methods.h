@@ -32,15 +32,17 @@ struct MethodCase {
 };
 
 // A method's figures for a case: its Z where it gives one, with dZ/dPr at
-// constant Tr when the properties ask for it, and, for an equation of the
-// gas itself, its own density (otherwise 0, and the properties work the
-// density out from Z); and which of its notes apply, bit i for notes[i].
+// constant Tr when the properties ask for it, and, for an equation of state
+// of the gas itself, its own density and dZ/dP (otherwise both 0, and the
+// properties work them out from Z, its slope and the pseudo-criticals); and
+// which of its notes apply, bit i for notes[i].
 struct MethodZ {
     bool has_z;
     std::uint8_t notes;
     double z;
     double slope;
     double density_kg_m3;
+    double dz_dp_1_kpa;
 };
 
 // The most notes one method has.
@@ -63,6 +65,26 @@ struct ReferenceMethod {
 MethodZ dak_z_at(const MethodCase& c, bool with_slope);
 MethodZ hy_z_at(const MethodCase& c, bool with_slope);
 
+// AGA8 Part 1 DETAIL's Z from the case's gas analysis, temperature and
+// pressure (gas/aga8_detail.h), with the equation's own density; its notes
+// are those of aga8_notes.
+MethodZ aga8_z_at(const MethodCase& c, bool with_slope);
+
+// AGA8 DETAIL's notes, in their order: the first is every method's that
+// needs a gas analysis and has none; the second comes with a Z, the others
+// instead of one. The normal range is 17 to 143 deg F, up to 1750 psia and
+// the report's normal gas compositions; the extended one -200 to 400 deg F,
+// up to 40,000 psia and its extended compositions (gas/aga8_detail.h).
+// Liquid-like: a denser root of the equation has a lower Gibbs energy, or
+// the isotherm has a two-phase loop below the root.
+inline constexpr std::array<std::string_view, method_note_limit> aga8_notes = {
+    "AGA8 DETAIL needs a gas analysis",
+    "outside AGA8 DETAIL's normal range: its Z is less certain",
+    "outside AGA8 DETAIL's extended range",
+    "AGA8 DETAIL has no gas root here",
+    "liquid-like for AGA8 DETAIL: a denser state is stable",
+};
+
 // In the order their columns appear in a row.
 inline constexpr ReferenceMethod reference_methods[] = {
     {"dak",
@@ -81,6 +103,7 @@ inline constexpr ReferenceMethod reference_methods[] = {
      "z_hy",
      "fit_minus_hy_percent",
      "Z, Hall-Yarborough"},
+    {"aga8", true, aga8_z_at, aga8_notes, 5, "z_aga8", "fit_minus_aga8_percent", "Z, AGA8 DETAIL"},
 };
 inline constexpr std::size_t reference_method_count = std::size(reference_methods);
 

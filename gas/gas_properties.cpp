@@ -18,6 +18,9 @@ double molecular_weight(const PropertyInputs& in)
 
 double gas_density_lb_ft3(const PropertyInputs& in)
 {
+    if (in.own_density_lb_ft3 > 0.0) {
+        return in.own_density_lb_ft3;
+    }
     return in.pressure_psia * molecular_weight(in) / (in.z * gas_constant_field * absolute_temperature(in));
 }
 
@@ -29,6 +32,9 @@ double gas_formation_volume_factor(const PropertyInputs& in)
 
 double gas_compressibility_1_psi(const PropertyInputs& in)
 {
+    if (in.own_density_lb_ft3 > 0.0) {
+        return 1.0 / in.pressure_psia - in.own_dz_dp_1_psi / in.z;
+    }
     const double z_per_psi = in.z_slope / in.pseudo_criticals.pressure_psia;
     return 1.0 / in.pressure_psia - z_per_psi / in.z;
 }

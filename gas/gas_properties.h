@@ -27,6 +27,11 @@ struct PropertyInputs {
     double z_slope;  // dZ/dPr at constant Tr
     PseudoCriticals pseudo_criticals;
     StandardConditions standard;
+    // An equation of state of the gas itself has its own density and
+    // dZ/dP at constant temperature: where own_density_lb_ft3 is above 0,
+    // the density and cg are these rather than worked out from Z.
+    double own_density_lb_ft3 = 0.0;
+    double own_dz_dp_1_psi = 0.0;
 };
 
 struct GasProperties {

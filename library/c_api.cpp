@@ -154,8 +154,10 @@ int stored_enum_value(const Enum& field)
 // both, joined as a row joins them.
 constexpr const ReferenceMethod& dak = reference_methods[0];
 static_assert(dak.name == "dak");
-static_assert(VELDRAN_REFERENCE_METHOD_COUNT == reference_method_count &&
-              VELDRAN_NOTE_PROPERTY_INPUTS == note_property_inputs &&
+static_assert(reference_method_count == VELDRAN_REFERENCE_METHOD_COUNT &&
+              method_note_total == VELDRAN_REFERENCE_NOTE_COUNT && note_sutton_gravity == VELDRAN_NOTE_SUTTON_GRAVITY &&
+              note_property_inputs == VELDRAN_NOTE_PROPERTY_INPUTS &&
+              note_reference(1, 1) == VELDRAN_NOTE_REFERENCE_PR(1) &&
               VELDRAN_NOTE_PPC_NOT_POSITIVE == note_ppc_not_positive &&
               VELDRAN_NOTE_TPC_NOT_POSITIVE == note_tpc_not_positive);
 

@@ -40,12 +40,18 @@ EM_JS(void, show_page_case, (), {
 // clang-format on
 
 // Beside the report the page shows more of the case: the row of the same
-// inputs with every reference method and the properties, as table mode
-// would write it with --reference for each method and --properties.
+// inputs with every reference method of Tr and Pr and the properties, as
+// table mode would write it with --reference for each and --properties.
+// The methods that need a gas analysis wait for the page to take one.
 CaseSettings page_case_settings(const CaseSettings& dialogue)
 {
     CaseSettings settings = dialogue;
-    settings.references.bits = (std::uint32_t{1} << reference_method_count) - 1;
+    settings.references.bits = 0;
+    for (std::size_t i = 0; i < reference_method_count; ++i) {
+        if (!reference_methods[i].needs_composition) {
+            settings.references.bits |= std::uint32_t{1} << i;
+        }
+    }
     settings.properties = true;
     return settings;
 }

@@ -273,15 +273,18 @@ typedef struct veldran_settings {
     }
 
 /* The notes of a row, one bit each, in the order its note column writes
- * them: the inputs' as given, the fit's, then two for each reference method
- * i (veldran_reference_name(i)): its Tr, then its Pr, outside its range. */
+ * them: the inputs' as given, the fit's, then each reference method's own
+ * (veldran_reference_name(i) names method i): DAK's and Hall-Yarborough's
+ * two, its Tr, then its Pr, outside its range; AGA8 DETAIL's five (no gas
+ * analysis, outside its normal range, outside its extended range, no gas
+ * root, liquid-like; veldran_note_text gives each). */
 #define VELDRAN_NOTE_BELOW_ABSOLUTE_ZERO 0x1u
 #define VELDRAN_NOTE_PRESSURE_BELOW_ZERO 0x2u
 #define VELDRAN_NOTE_NO_RULE 0x4u
-#define VELDRAN_NOTE_REFERENCE_TR(i) (0x8u << (2 * (i)))
+#define VELDRAN_NOTE_REFERENCE_TR(i) (0x8u << (2 * (i))) /* i = 0 (dak) or 1 (hy) */
 #define VELDRAN_NOTE_REFERENCE_PR(i) (0x10u << (2 * (i)))
-/* Then, after the methods' (veldran_reference_name gives their number;
- * these move up by two bits for each method a later version adds, so
+/* Then, after the methods' (VELDRAN_REFERENCE_NOTE_COUNT bits; these move
+ * up by each method's notes that a later version adds, so
  * veldran_note_text is the lasting way to read a row's notes): the gravity
  * outside Sutton's data, fractions that are not mole fractions, a case
  * outside Wichert-Aziz's data, one outside Lee-Gonzalez-Eakin's, and
@@ -289,16 +292,17 @@ typedef struct veldran_settings {
  * gravity is not above 0; then a pseudo-critical pressure, and a
  * temperature, that is not above 0, where the row has no Pr (or Tr), no Z
  * and no property. */
-#define VELDRAN_REFERENCE_METHOD_COUNT 2
-#define VELDRAN_NOTE_SUTTON_GRAVITY (0x8u << (2 * VELDRAN_REFERENCE_METHOD_COUNT))
-#define VELDRAN_NOTE_SOUR_FRACTIONS (0x10u << (2 * VELDRAN_REFERENCE_METHOD_COUNT))
-#define VELDRAN_NOTE_WICHERT_AZIZ_RANGE (0x20u << (2 * VELDRAN_REFERENCE_METHOD_COUNT))
-#define VELDRAN_NOTE_VISCOSITY_RANGE (0x40u << (2 * VELDRAN_REFERENCE_METHOD_COUNT))
-#define VELDRAN_NOTE_PROPERTY_INPUTS (0x80u << (2 * VELDRAN_REFERENCE_METHOD_COUNT))
+#define VELDRAN_REFERENCE_METHOD_COUNT 3
+#define VELDRAN_REFERENCE_NOTE_COUNT 9
+#define VELDRAN_NOTE_SUTTON_GRAVITY (0x8u << VELDRAN_REFERENCE_NOTE_COUNT)
+#define VELDRAN_NOTE_SOUR_FRACTIONS (0x10u << VELDRAN_REFERENCE_NOTE_COUNT)
+#define VELDRAN_NOTE_WICHERT_AZIZ_RANGE (0x20u << VELDRAN_REFERENCE_NOTE_COUNT)
+#define VELDRAN_NOTE_VISCOSITY_RANGE (0x40u << VELDRAN_REFERENCE_NOTE_COUNT)
+#define VELDRAN_NOTE_PROPERTY_INPUTS (0x80u << VELDRAN_REFERENCE_NOTE_COUNT)
 /* (0x100u to 0x800u << ... are the nitrogen rule's and a gas analysis's
  * notes: veldran_note_text gives them.) */
-#define VELDRAN_NOTE_PPC_NOT_POSITIVE (0x1000u << (2 * VELDRAN_REFERENCE_METHOD_COUNT))
-#define VELDRAN_NOTE_TPC_NOT_POSITIVE (0x2000u << (2 * VELDRAN_REFERENCE_METHOD_COUNT))
+#define VELDRAN_NOTE_PPC_NOT_POSITIVE (0x1000u << VELDRAN_REFERENCE_NOTE_COUNT)
+#define VELDRAN_NOTE_TPC_NOT_POSITIVE (0x2000u << VELDRAN_REFERENCE_NOTE_COUNT)
 
 /* What veldran_case_row gives besides the values and texts. */
 typedef struct veldran_row {
@@ -345,7 +349,7 @@ VELDRAN_API veldran_status veldran_column_names(const veldran_settings* settings
 VELDRAN_API const char* veldran_note_text(unsigned bit);
 
 /* The name of reference method i (0, 1, ...) as veldran_settings.references
- * and --reference take it: "dak", "hy"; NULL beyond the last. */
+ * and --reference take it: "dak", "hy", "aga8"; NULL beyond the last. */
 VELDRAN_API const char* veldran_reference_name(size_t i);
 
 /* The library's version, "MAJOR.MINOR.PATCH": the calculator's own. */

@@ -284,7 +284,7 @@ TEST(ApiRows, RefusedSettingsInputsAndBuffers)
             at += field.size() + 1;
         }
     }
-    EXPECT_STREQ(veldran_note_text(7), "gravity is outside 0.57 to 1.68 for Sutton");
+    EXPECT_STREQ(veldran_note_text(3 + VELDRAN_REFERENCE_NOTE_COUNT), "gravity is outside 0.57 to 1.68 for Sutton");
     // Piper's rule by name, in any case; Kay's needs an analysis the settings cannot give.
     const veldran_settings piper = with_properties(settings, "Piper", 0.0, 0.15, nullptr);
     ASSERT_EQ(veldran_case_row(&piper, 160, 3500, 0.7, &row, values, 16, texts, sizeof texts), VELDRAN_OK);
