@@ -9,6 +9,7 @@
 #include <string>
 
 #include "aga8_detail_binary_values.h"
+#include "aga8_detail_pure_values.h"
 #include "gas/aga8_detail.h"
 #include "gas/aga8_detail_coefficients.h"
 
@@ -122,6 +123,26 @@ TEST(Aga8Detail, EveryEquimolarBinaryMatchesNistsPressures)
     EXPECT_EQ(compared, 3645);
 }
 
+// Every pure component against an independent evaluation in 40-digit
+// arithmetic from a second transcription of the tables (NIST's FORTRAN
+// source; tests/aga8_detail_reference.py), at densities up to the liquid's,
+// where every term weighs (term 35, with its F, only for hydrogen and only
+// when dense): Z = P/(rho R T) within 1e-12.
+TEST(Aga8Detail, EveryPureComponentMatchesAnIndependentEvaluation)
+{
+    int compared = 0;
+    for (const DetailPureValue& value : detail_pure_values) {
+        const DetailPressure p = detail_pressure(pure(value.component), value.temperature_k, value.molar_density);
+        const double ideal = value.molar_density * detail_gas_constant * value.temperature_k;
+        const double z_reference = value.pressure_kpa / ideal;
+        EXPECT_NEAR(p.pressure_kpa / ideal, z_reference, 1e-12 * std::fmax(1.0, std::fabs(z_reference)))
+            << index_of(value.component) << " at " << value.temperature_k << " K, " << value.molar_density
+            << " mol/dm3";
+        ++compared;
+    }
+    EXPECT_EQ(compared, 21 * 12);
+}
+
 // The tables built at compile time against the equation written out
 // directly in long double from the same coefficients: B of every pure
 // component and every equimolar pair, at three temperatures.
@@ -181,13 +202,20 @@ TEST(Aga8Detail, SecondVirialOfEveryComponentAndPairAsWrittenOutDirectly)
     }
 }
 
-// The density terms use no dipole or association parameter: those belong
-// to the virial terms alone, and a flag set there would go unused.
-TEST(Aga8Detail, OnlyVirialTermsCarryDipoleAndAssociationFlags)
+// What the evaluation reads of a term's row by its place, as the report
+// prints it: the density terms (19 to 58) use no dipole or association
+// parameter, and the virial terms alone (1 to 12) are density to the first
+// power with no exponential. A value the evaluation does not read could
+// otherwise be mistyped unseen.
+TEST(Aga8Detail, TermsHaveTheShapeTheirPlaceGivesThem)
 {
     for (std::size_t n = detail_virial_term_count; n < detail_term_count; ++n) {
         EXPECT_EQ(detail_terms[n].s, 0) << n + 1;
         EXPECT_EQ(detail_terms[n].w, 0) << n + 1;
+    }
+    for (std::size_t n = 0; n < detail_first_density_term; ++n) {
+        EXPECT_EQ(detail_terms[n].b, 1) << n + 1;
+        EXPECT_EQ(detail_terms[n].k, 0) << n + 1;
     }
 }
 
