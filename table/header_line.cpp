@@ -152,7 +152,14 @@ std::string quoted(std::string_view text)
 {
     char escaped[escaped_capacity(shown_name_limit)];
     const std::size_t length = escape_message_text(text, shown_name_limit, MessageCharacters::utf8, escaped);
-    return "\"" + std::string(escaped, length) + "\"";
+    // Appended in place: GCC 12's -Wrestrict takes "\"" + std::string(...)
+    // at -O3 for an overlapping copy, which fails the Release builds.
+    std::string out;
+    out.reserve(length + 2);
+    out += '"';
+    out.append(escaped, length);
+    out += '"';
+    return out;
 }
 
 std::string column_text(std::size_t column, std::string_view content)
