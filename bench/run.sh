@@ -227,6 +227,48 @@ echo "${everything%ratio*}"
 everything_ratio=${everything##*ratio }
 echo "  --reference dak,hy --properties / plain table mode, per row: $everything_ratio"
 
+# The median of the first command over the second's in each of two hyperfine
+# runs, one in each order, as one figure: their geometric mean.
+both_orders_ratio() {
+    local name=$1 first=$2 second=$3
+    hyperfine --style none -w 1 -r 10 --export-json "$name.json" "$first" "$second" > /dev/null 2>> hyperfine.log
+    hyperfine --style none -w 1 -r 10 --export-json "${name}_reversed.json" "$second" "$first" > /dev/null 2>> hyperfine.log
+    local forward reversed
+    forward=$(hyperfine_ratio "$name.json" median)
+    reversed=$(hyperfine_ratio "${name}_reversed.json" median)
+    echo "${forward%ratio*}" >&2
+    echo "${reversed%ratio*}" >&2
+    python3 -c "import math; print(f'{math.sqrt(${forward##*ratio } / ${reversed##*ratio }):.3f}')"
+}
+
+echo
+echo "== Table at --jobs 1 against the build of 03c1c6d (before the row description), side by side"
+# The commit's sources from the repository this script is in, built as
+# this build is; the same 10^6 rows, the same bytes out.
+baseline_commit=03c1c6d
+baseline=$data/baseline-$baseline_commit
+if [ ! -x "$baseline/build/veldran" ]; then
+  rm -rf "$baseline"
+  mkdir -p "$baseline"
+  git -C "$here/.." archive "$baseline_commit" | tar -x -C "$baseline"
+  cmake -S "$baseline" -B "$baseline/build" -DCMAKE_BUILD_TYPE=Release -DVELDRAN_TESTS=OFF > /dev/null
+  cmake --build "$baseline/build" --target veldran -j "$(nproc)" > /dev/null
+fi
+"$baseline/build/veldran" --table --jobs 1 table.csv | cmp -s - table_veldran.csv ||
+  { echo "the build of $baseline_commit writes another table"; exit 1; }
+baseline_ratio=$(both_orders_ratio table_baseline "$veldran --table --jobs 1 table.csv > /dev/null" \
+    "$baseline/build/veldran --table --jobs 1 table.csv > /dev/null")
+echo "  veldran --jobs 1 / the build of $baseline_commit --jobs 1: $baseline_ratio"
+
+echo
+echo "== Table with four extra columns: the same 10^6 rows as a field file has them, read by name, --jobs 1"
+python3 "$here/make_table.py" 1000000 1 --extra > table_extra.csv
+"$veldran" --table --jobs 1 table_extra.csv > table_extra_veldran.csv
+[ "$(wc -l < table_extra_veldran.csv)" -eq 1000001 ] || { echo "the table with extra columns did not write all 10^6 rows"; exit 1; }
+extra_ratio=$(both_orders_ratio table_extra "$veldran --table --jobs 1 table_extra.csv > /dev/null" \
+    "$veldran --table --jobs 1 table.csv > /dev/null")
+echo "  four extra columns / the three alone, per row: $extra_ratio"
+
 echo
 echo "== Table on several threads: 10^7 rows, --jobs N against N processes of --jobs 1 on N pieces"
 python3 "$here/make_table.py" 10000000 2 > table7.csv
@@ -365,6 +407,8 @@ verdict "table peak RSS at --jobs 1, KiB" "$table_rss" 4096
 [ -z "$software" ] ||
   verdict "table wall time at --jobs 1, software extended type / native" "$table_software_ratio" 1.3
 verdict "table --reference dak,hy --properties / plain table, --jobs 1" "$everything_ratio" 2.0
+verdict "table wall time at --jobs 1 / the build of $baseline_commit" "$baseline_ratio" 1.0
+verdict "table with four extra columns read by name / the three alone, per row, --jobs 1" "$extra_ratio" 1.2
 verdict "table peak RSS at $cpus threads, KiB" "$table_all_rss" 65536
 verdict_at_least "--jobs N on 10^7 rows, speed against N --jobs 1 processes on N pieces, the worst N ($jobs_worst_n)" "$jobs_worst_share" 0.95
 if grep -q fma /proc/cpuinfo; then

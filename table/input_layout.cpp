@@ -32,24 +32,33 @@ std::string_view trimmed(std::string_view text)
 }
 
 // The bytes that split fields: by separators (',' only without decimal
-// commas), or by blanks.
-struct Splitters {
-    bool by_separator[256];
-    bool by_comma_decimal[256];
-    bool by_blank[256];
+// commas), or by blanks; and those a field's scan stops at, the same and a
+// quote.
+struct SplitTable {
+    bool splits[256];
+    bool stops[256];
 };
+
+struct Splitters {
+    SplitTable by_separator;
+    SplitTable by_comma_decimal;
+    SplitTable by_blank;
+};
+
+constexpr SplitTable make_table(std::string_view splitting)
+{
+    SplitTable table{};
+    for (const char c : splitting) {
+        table.splits[static_cast<unsigned char>(c)] = true;
+        table.stops[static_cast<unsigned char>(c)] = true;
+    }
+    table.stops[static_cast<unsigned char>('"')] = true;
+    return table;
+}
 
 constexpr Splitters make_splitters()
 {
-    Splitters table{};
-    table.by_separator[static_cast<unsigned char>(',')] = true;
-    for (bool* set : {table.by_separator, table.by_comma_decimal}) {
-        set[static_cast<unsigned char>(';')] = true;
-        set[static_cast<unsigned char>('\t')] = true;
-    }
-    table.by_blank[static_cast<unsigned char>(' ')] = true;
-    table.by_blank[static_cast<unsigned char>('\t')] = true;
-    return table;
+    return {make_table(",;\t"), make_table(";\t"), make_table(" \t")};
 }
 
 constexpr Splitters splitters = make_splitters();
@@ -77,9 +86,10 @@ const char* past_quotes(const char* at, const char* end)
 void split(const char* begin, const char* end, bool blank_split, bool decimal_comma, std::vector<RowField>& fields)
 {
     fields.clear();
-    const bool* splits = blank_split     ? splitters.by_blank
-                         : decimal_comma ? splitters.by_comma_decimal
-                                         : splitters.by_separator;
+    const SplitTable& table = blank_split     ? splitters.by_blank
+                              : decimal_comma ? splitters.by_comma_decimal
+                                              : splitters.by_separator;
+    const bool* splits = table.splits;
     const char* at = begin;
     for (;;) {
         if (blank_split) {
@@ -97,10 +107,18 @@ void split(const char* begin, const char* end, bool blank_split, bool decimal_co
         if (at < end && *at == '"') {
             at = past_quotes(at, end);
         }
-        while (at < end && !splits[static_cast<unsigned char>(*at)]) {
+        bool literal_quote = false;
+        for (;;) {
+            while (at < end && !table.stops[static_cast<unsigned char>(*at)]) {
+                ++at;
+            }
+            if (at == end || *at != '"') {
+                break;
+            }
+            literal_quote = true;
             ++at;
         }
-        fields.push_back({start, at});
+        fields.push_back({start, at, literal_quote});
         if (at == end) {
             return;
         }

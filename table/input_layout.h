@@ -57,6 +57,9 @@ struct InputLayout {
 struct RowField {
     const char* begin;
     const char* end;
+    // A quote inside it that opens no quotes (5" line): it must be quoted
+    // to be written as one field.
+    bool literal_quote = false;
 };
 
 // The fields of [begin, end), a line without its line end, split by the

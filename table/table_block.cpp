@@ -197,17 +197,14 @@ bool read_input_field(std::size_t input, RowField field, const InputLayout& layo
 
 // A field carried through: as written, but quoted where it holds the
 // output's separator or a quote outside quotes of its own.
-CsvField carried_field(RowField field, char separator)
+CsvField carried_field(RowField field, char separator, bool blank_split)
 {
-    const std::string_view raw(field.begin, static_cast<std::size_t>(field.end - field.begin));
-    std::size_t first = 0;
-    while (first < raw.size() && (raw[first] == ' ' || raw[first] == '\t')) {
-        ++first;
-    }
-    const bool own_quotes = first < raw.size() && raw[first] == '"';
-    const bool needs =
-        !own_quotes && (raw.find(separator) != std::string_view::npos || raw.find('"') != std::string_view::npos);
-    return {raw.data(), raw.size(), needs};
+    const auto length = static_cast<std::size_t>(field.end - field.begin);
+    // Split by separators, a field holds none of them outside quotes, and
+    // the output's is one of them; split by blanks, it may.
+    const bool holds_separator = blank_split && length > 0 && *field.begin != '"' &&
+                                 std::string_view(field.begin, length).find(separator) != std::string_view::npos;
+    return {field.begin, length, field.literal_quote || holds_separator};
 }
 
 void add_named_case(const double (&values)[case_input_count], const CsvField (&own)[case_own_inputs], long line,
@@ -298,7 +295,7 @@ void add_named_case(const double (&values)[case_input_count], const CsvField (&o
         if (input != no_input) {
             out.push_back(result.input_texts[static_cast<std::size_t>(input)]);
         } else if (column < fields.size()) {
-            out.push_back(carried_field(fields[column], separator));
+            out.push_back(carried_field(fields[column], separator, layout.blank_split));
         } else {
             out.push_back({"", 0});
         }
