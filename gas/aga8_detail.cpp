@@ -220,10 +220,17 @@ using DensityRow = std::array<double, density_term_count>;
 // whole: where the pressure first reaches the case's (the gas root's
 // bracket), whether it falls anywhere below that (a two-phase loop) and
 // whether it reaches it again above (another root). Its step is 1/16 up to
+// D = 1, where the gas roots of the normal range lie, and 1/8 from there to
 // D = 4, past the densest state in the extended range (D is about 3.2 for
-// methane at 40,000 psia).
-constexpr std::size_t grid_points = 64;
-constexpr double grid_step = 1.0 / 16.0;
+// methane at 40,000 psia). Point p is D(p + 1); D(0) is zero density.
+constexpr std::size_t fine_grid_points = 16;
+constexpr std::size_t grid_points = fine_grid_points + 24;
+
+constexpr double grid_d(std::size_t point)
+{
+    return point <= fine_grid_points ? static_cast<double>(point) / 16.0
+                                     : 1.0 + static_cast<double>(point - fine_grid_points) / 8.0;
+}
 
 // Per density term and grid point, with g_n = b_n - c_n k_n D^k_n and
 // e_n = exp(-c_n D^k_n):
@@ -242,7 +249,7 @@ constexpr GridTables make_grid_tables()
 {
     GridTables tables{};
     for (std::size_t p = 0; p < grid_points; ++p) {
-        const double d = static_cast<double>(p + 1) * grid_step;
+        const double d = grid_d(p + 1);
         std::array<double, 5> exponential{1.0, 0.0, 0.0, 0.0, 0.0};
         for (std::size_t k = 1; k < exponential.size(); ++k) {
             exponential[k] = table_exp_minus(table_power(d, static_cast<int>(k)));
@@ -451,7 +458,7 @@ GridView grid_view(const Isotherm& iso, double pressure)
     }
     GridRow common{};
     for (std::size_t p = 0; p < grid_points; ++p) {
-        const double d = static_cast<double>(p + 1) * grid_step;
+        const double d = grid_d(p + 1);
         const double rho = d / iso.size_cubed;
         common[p] = iso.virial * rho - d * iso.overlap;
         view.pressure[p] = rho * rt * (1.0 + common[p] + sums[p]);
@@ -530,7 +537,7 @@ struct Solution {
 
 double grid_rho(const Isotherm& iso, std::size_t point)
 {
-    return static_cast<double>(point) * grid_step / iso.size_cubed;
+    return grid_d(point) / iso.size_cubed;
 }
 
 // The root's first estimate: the inverse quadratic through the bracket's
