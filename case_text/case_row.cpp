@@ -273,8 +273,12 @@ NoteFlags range_notes(const CaseRow& row, const CaseSettings& settings)
     return notes;
 }
 
-// The gravity given against the analysis's, compared as stored: a gravity
-// the analysis gave itself is never noted.
+// The analysis's gravity as the note shows it: six significant digits.
+constexpr int analysis_gravity_digits = 6;
+
+// The gravity given against the analysis's, compared as the note would
+// show them: a gravity the analysis gave itself, or one written as the
+// analysis's to its six digits, is not noted.
 NoteFlags analysis_notes(CaseRow& row, const CaseSettings& settings)
 {
     row.analysis_gravity = ideal_gas_gravity(*settings.composition);
@@ -283,7 +287,12 @@ NoteFlags analysis_notes(CaseRow& row, const CaseSettings& settings)
     if (settings.composition_sum != 1.0) {
         notes |= note_analysis_normalised;
     }
-    if (row.inputs.gravity != static_cast<float>(row.analysis_gravity)) {
+    const int decimals = significant_decimals(row.analysis_gravity, analysis_gravity_digits);
+    char analysis[format_capacity];
+    char given[format_capacity];
+    const std::string_view analysis_text(analysis, format_figure(analysis, row.analysis_gravity, decimals));
+    const std::string_view given_text(given, format_figure(given, static_cast<double>(row.inputs.gravity), decimals));
+    if (analysis_text != given_text) {
         notes |= note_gravity_differs;
     }
     return notes;
@@ -299,12 +308,14 @@ std::size_t note_figure(char* out, int bit, const CaseRow& row)
         at = append(out, at, " %");
     } else if (NoteFlags{1} << bit == note_gravity_differs) {
         at = append(out, at, " ");
-        at += format_figure(out + at, row.analysis_gravity, 6);
+        at += format_figure(out + at, row.analysis_gravity,
+                            significant_decimals(row.analysis_gravity, analysis_gravity_digits));
         at = append(out, at, " (given ");
         const double percent =
             (static_cast<double>(row.inputs.gravity) - row.analysis_gravity) / row.analysis_gravity * 100.0;
         at = append(out, at, percent >= 0.0 ? "+" : "");
-        at += format_figure(out + at, percent, 2);
+        // Two decimals, or three significant digits where those would show none.
+        at += format_figure(out + at, percent, std::max(2, significant_decimals(percent, 3)));
         at = append(out, at, " %)");
     }
     return at;

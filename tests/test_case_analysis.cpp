@@ -254,6 +254,11 @@ TEST(AnalysisRow, KayOverTheAnalysisAndTheNotesWithTheirFigures)
     std::string notes(text, row_notes_text(text, own, own.notes & note_analysis_normalised, "; "));
     EXPECT_EQ(notes, "analysis normalised from its sum of 99.5000 %");
 
+    // A gravity written as the analysis's to the six digits the note shows is not noted.
+    char six[32];
+    std::snprintf(six, sizeof six, "%.6f", gravity);
+    const CaseRow written = fill_row({160.0F, 3500.0F, std::stof(six)}, 0, settings);
+    EXPECT_EQ(written.notes & note_gravity_differs, 0U) << six;
     const CaseRow given = fill_row({160.0F, 3500.0F, 0.7F}, 0, settings);
     ASSERT_NE(given.notes & note_gravity_differs, 0U);
     notes.assign(text, row_notes_text(text, given, note_gravity_differs, "; "));
