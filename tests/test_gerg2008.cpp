@@ -7,6 +7,7 @@
 
 #include "gas/gerg2008.h"
 #include "gerg2008_binary_points.h"
+#include "gerg2008_reducing_points.h"
 
 namespace {
 
@@ -122,6 +123,23 @@ TEST(Gerg2008, EveryBinaryMixtureMatchesNistsPressuresToEightDigits)
         EXPECT_NEAR(p.pressure_kpa / 1000.0, point.pressure_mpa, 0.51e-7 * magnitude + 1e-10 * rho_rt_mpa)
             << index_of(point.first) << " + " << index_of(point.second) << " at " << point.temperature_k << " K, "
             << point.molar_density << " mol/dm3";
+    }
+}
+
+// Every pair's four reducing parameters, away from the equimolar mixture
+// (where the betas do not count to first order), against the reducing
+// functions worked out from a second transcription of the published tables.
+TEST(Gerg2008, EveryPairsReducingFunctionsMatchASecondTranscription)
+{
+    for (const ReducingPoint& point : gerg2008_reducing_points) {
+        Composition x{};
+        x[index_of(point.first)] = point.x_first;
+        x[index_of(point.second)] = 1.0 - point.x_first;
+        const Gerg2008Reducing reducing = gerg2008_reducing(x);
+        EXPECT_NEAR(reducing.temperature_k, point.temperature_k, 1e-13 * point.temperature_k)
+            << index_of(point.first) << " + " << index_of(point.second) << " at " << point.x_first;
+        EXPECT_NEAR(reducing.molar_density, point.molar_density, 1e-13 * point.molar_density)
+            << index_of(point.first) << " + " << index_of(point.second) << " at " << point.x_first;
     }
 }
 
