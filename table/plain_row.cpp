@@ -19,7 +19,9 @@ bool is_digit(char c)
 
 // Reads one field from p up to the separator (or the end); returns where
 // the field ended, or nullptr when it is not a plain decimal.
-const char* read_field(const char* p, const char* end, double& value)
+// Inlined into the row's loop, where it is most of the cost; the field reader
+// below calls it too.
+[[gnu::always_inline]] inline const char* read_field(const char* p, const char* end, double& value)
 {
     bool negative = false;
     if (p < end && (*p == '-' || *p == '+')) {

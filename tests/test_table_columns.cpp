@@ -204,6 +204,15 @@ TEST(TableColumns, PercentAndFractionColumns)
         EXPECT_EQ(run.exit_status, 0) << name;
         EXPECT_EQ(run.output.substr(run.output.find("\r\n") + 2), "100,1000,0.65,0.066," + expected) << name;
     }
+    // Nitrogen is one more entry of the description: its column is read the
+    // same way, with the rule that has a term for it.
+    const ProgramRun nitrogen =
+        run_veldran({"--table", "--pseudo-critical", "piper"}, "T,P,SG,N2_pct,co2\n100,1000,0.7,5,0.15\n");
+    EXPECT_EQ(nitrogen.exit_status, 0);
+    EXPECT_EQ(nitrogen.errors, "");
+    EXPECT_EQ(nitrogen.output.substr(nitrogen.output.find("\r\n") + 2),
+              "100,1000,0.7,5,0.15," +
+                  figures_of({"--pseudo-critical", "piper", "--n2", "0.05", "--co2", "0.15"}, "100,1000,0.7"));
     // Per row: each row's own fractions; one out of range, or a pair above
     // 1, is named and the others stand.
     const ProgramRun rows = run_veldran({"--table"},
