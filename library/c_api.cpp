@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "case_text/analysis_inputs.h"
+#include "case_text/analysis_text.h"
 #include "case_text/case_inputs.h"
 #include "case_text/case_row.h"
 #include "case_text/figure_text.h"
@@ -234,20 +236,45 @@ bool empty_name(const char* name)
     return name == nullptr || name[0] == '\0';
 }
 
+// The gas analysis, by the rule --composition's is read and settled by; the
+// nitrogen rule and Kay's need of an analysis, as the options refuse them.
+veldran_status read_analysis_settings(const veldran_settings& settings, CaseSettings& cases)
+{
+    const bool rule_named = !empty_name(settings.pseudo_critical);
+    if (!empty_name(settings.composition)) {
+        const AnalysisReading reading = read_analysis(settings.composition, false);
+        if (reading.problem != AnalysisProblem::none || is_sour(cases.sour) || cases.sour.n2 != 0.0) {
+            return VELDRAN_BAD_SETTINGS;
+        }
+        cases.composition = reading.composition;
+        if (settle_analysis(cases, rule_named) != AnalysisProblem::none) {
+            return VELDRAN_BAD_SETTINGS;
+        }
+    } else if (cases.pseudo_critical == PseudoCriticalRule::kay) {
+        return VELDRAN_BAD_SETTINGS;
+    }
+    if (cases.sour.n2 > 0.0 && !rule_takes_nitrogen(cases.pseudo_critical)) {
+        return VELDRAN_BAD_SETTINGS;
+    }
+    return VELDRAN_OK;
+}
+
 // The pseudo-critical rule, the sour gas, the properties, their Z and Bg's
 // standard conditions, as the options take them.
 veldran_status read_property_settings(const veldran_settings& settings, CaseSettings& cases)
 {
     if (!empty_name(settings.pseudo_critical)) {
         const std::optional<PseudoCriticalRule> rule = parse_pseudo_critical(settings.pseudo_critical);
-        // Kay's rule is over a gas analysis, which these settings do not give.
-        if (!rule || *rule == PseudoCriticalRule::kay) {
+        if (!rule) {
             return VELDRAN_BAD_SETTINGS;
         }
         cases.pseudo_critical = *rule;
     }
-    // The fractions are checked with the case: a bad pair gives a row that says so.
-    cases.sour = {settings.h2s, settings.co2};
+    // The fractions are checked with the case: bad ones give a row that says so.
+    cases.sour = {settings.h2s, settings.co2, settings.n2};
+    if (const veldran_status status = read_analysis_settings(settings, cases); status != VELDRAN_OK) {
+        return status;
+    }
     cases.properties = settings.properties != 0;
     if (!empty_name(settings.z_from)) {
         const std::optional<int> z_from = parse_z_from(settings.z_from);
@@ -290,6 +317,10 @@ veldran_status read_settings(const veldran_settings& given, RowSettings& chosen)
         settings.z_from = given.z_from;
         settings.standard_temperature = given.standard_temperature;
         settings.standard_pressure = given.standard_pressure;
+    }
+    if (VELDRAN_CALLER_HAS(given, composition)) {
+        settings.n2 = given.n2;
+        settings.composition = given.composition;
     }
     const bool gauge_standard = settings.atmosphere == 0.0;
     veldran_status status = unit_choice_of_values(temperature_unit, pressure_unit,
@@ -562,8 +593,10 @@ const char* veldran_status_text(veldran_status status)
         return "a reference list names no reference method there is";
     case VELDRAN_BAD_SETTINGS:
         return "the settings are of no size the library knows, their decimal mark is neither '.' nor ',', their "
-               "pseudo-critical rule is not chart, sutton or piper (kay is over a gas analysis, which they do not "
-               "give), or their standard conditions are not a "
+               "pseudo-critical rule is not chart, sutton, piper or kay (kay with a gas analysis, and an N2 above "
+               "0 only with piper or kay), their gas analysis is not one veldran reads (an unknown name or plus "
+               "fraction, a name twice, a negative value, a sum more than 1 % from the whole, or one beside H2S, "
+               "CO2 or N2 fractions), or their standard conditions are not a "
                "temperature above absolute zero and a positive pressure";
     case VELDRAN_BAD_ATMOSPHERE:
         return "the atmosphere is not a positive finite number";

@@ -242,9 +242,9 @@ typedef struct veldran_settings {
      * writes them. 0 is '.'. */
     char decimal_mark;
     /* The pseudo-critical rule, as --pseudo-critical takes it: "chart" (the
-     * default, and NULL or ""), "sutton" or "piper", in any case; another
-     * name is VELDRAN_BAD_SETTINGS, and so is "kay", Kay's rule over a gas
-     * analysis, which these settings do not give. */
+     * default, and NULL or ""), "sutton", "piper" or "kay", in any case;
+     * another name is VELDRAN_BAD_SETTINGS, and so is "kay", Kay's rule over
+     * a gas analysis, without a composition. */
     const char* pseudo_critical;
     /* The mole fractions of H2S and CO2, as --h2s and --co2 take them, which
      * correct the pseudo-criticals by Wichert-Aziz; both 0 for a sweet gas.
@@ -265,11 +265,25 @@ typedef struct veldran_settings {
      * finite is VELDRAN_BAD_SETTINGS. */
     double standard_temperature;
     double standard_pressure;
+    /* The mole fraction of N2, as --n2 takes it, checked with h2s and co2
+     * (each 0 to 1, together at most 1). Only "piper" and "kay" have a term
+     * for it: above 0 with "chart" or "sutton" it is VELDRAN_BAD_SETTINGS. */
+    double n2;
+    /* A gas analysis for every case, as --composition takes it
+     * ("CH4=96.5222%,N2=0.2595%,..."); NULL or "" for none. With one, h2s,
+     * co2 and n2 must be 0 (the analysis gives them), the gravity given is
+     * used as given (a note gives the analysis's M/M_air and the
+     * difference), and the rule is "kay" unless pseudo_critical names one.
+     * An analysis veldran does not read (an unknown name or plus fraction,
+     * a name twice, a negative value, a sum more than 1 % from the whole) is
+     * VELDRAN_BAD_SETTINGS. */
+    const char* composition;
 } veldran_settings;
 
-#define VELDRAN_SETTINGS_INIT                                                                                    \
-    {                                                                                                            \
-        sizeof(veldran_settings), VELDRAN_DEG_F, VELDRAN_PSIA, 0.0, NULL, '.', NULL, 0.0, 0.0, 0, NULL, 0.0, 0.0 \
+#define VELDRAN_SETTINGS_INIT                                                                                          \
+    {                                                                                                                  \
+        sizeof(veldran_settings), VELDRAN_DEG_F, VELDRAN_PSIA, 0.0, NULL, '.', NULL, 0.0, 0.0, 0, NULL, 0.0, 0.0, 0.0, \
+            NULL                                                                                                       \
     }
 
 /* The notes of a row, one bit each, in the order its note column writes

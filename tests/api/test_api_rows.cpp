@@ -291,6 +291,32 @@ TEST(ApiRows, RefusedSettingsInputsAndBuffers)
     EXPECT_NEAR(values[6], 363.9387708, 5e-4);  // tpc_r, as six significant digits give it
     const veldran_settings kay = with_properties(settings, "kay", 0.0, 0.0, nullptr);
     EXPECT_EQ(veldran_case_row(&kay, 160, 3500, 0.7, &row, values, 16, texts, sizeof texts), VELDRAN_BAD_SETTINGS);
+    // A gas analysis: Kay's rule by default, pure methane's critical point
+    // (190.56 K, 45.99 bar), the gravity given noted against M/M_air.
+    veldran_settings methane = with_properties(settings, nullptr, 0.0, 0.0, nullptr);
+    methane.composition = "methane=100%";
+    ASSERT_EQ(veldran_case_row(&methane, 160, 3500, 0.7, &row, values, 16, texts, sizeof texts), VELDRAN_OK);
+    EXPECT_DOUBLE_EQ(values[6], 190.56 * 1.8);
+    EXPECT_DOUBLE_EQ(values[7], 45.99 * 100000.0 / 6894.757293168362);
+    EXPECT_NE(row.notes, 0U);
+    // Refused: an analysis veldran does not read, one beside a fraction it
+    // gives itself, N2 under a rule with no term for it.
+    for (const char* bad : {"C1=0.9,C6+=0.1", "C1=0.9,C2=0.2", "C1=0.5,CH4=0.5"}) {
+        veldran_settings refused = methane;
+        refused.composition = bad;
+        EXPECT_EQ(veldran_case_row(&refused, 160, 3500, 0.7, &row, values, 16, texts, sizeof texts),
+                  VELDRAN_BAD_SETTINGS)
+            << bad;
+    }
+    veldran_settings beside = methane;
+    beside.co2 = 0.1;
+    EXPECT_EQ(veldran_case_row(&beside, 160, 3500, 0.7, &row, values, 16, texts, sizeof texts), VELDRAN_BAD_SETTINGS);
+    veldran_settings nitrogen = with_properties(settings, "sutton", 0.0, 0.0, nullptr);
+    nitrogen.n2 = 0.05;
+    EXPECT_EQ(veldran_case_row(&nitrogen, 160, 3500, 0.7, &row, values, 16, texts, sizeof texts), VELDRAN_BAD_SETTINGS);
+    nitrogen.pseudo_critical = "piper";
+    ASSERT_EQ(veldran_case_row(&nitrogen, 160, 3500, 0.7, &row, values, 16, texts, sizeof texts), VELDRAN_OK);
+    EXPECT_LT(values[6], 363.9387708);
     // A bad input: its status, NaN values and empty texts.
     ASSERT_EQ(veldran_case_row(&settings, NAN, 1000, 0.65, &row, values, 16, texts, sizeof texts),
               VELDRAN_NOT_A_NUMBER);
