@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 
+#include "case_text/case_pseudo_pressure.h"
 #include "case_text/notes.h"
 #include "case_text/significant_decimals.h"
 
@@ -221,6 +222,27 @@ Value viscosity(const CaseRow& row, const UnitChoice& /*units*/)
     return has_properties(row) ? Value(row.properties.properties.viscosity_cp) : std::nullopt;
 }
 
+std::size_t pseudo_pressure_name(char* out, const UnitChoice& units)
+{
+    return append(out, 0, si_pressure(units.pressure) ? "pseudo_pressure_bar2_cp" : "pseudo_pressure_psia2_cp");
+}
+
+std::string_view pseudo_pressure_unit(const UnitChoice& units)
+{
+    return si_pressure(units.pressure) ? "bar2/cp" : "psia2/cp";
+}
+
+// psia^2/cp to bar^2/cp: the square of a psi in bar.
+Value pseudo_pressure(const CaseRow& row, const UnitChoice& units)
+{
+    const double m = row.pseudo_pressure_psia2_cp;
+    if (std::isnan(m)) {
+        return std::nullopt;
+    }
+    const double bar_per_psi = absolute_from_psia(1.0, PressureUnit::bara);
+    return si_pressure(units.pressure) ? m * bar_per_psi * bar_per_psi : m;
+}
+
 // The case as the methods take it: its reduced conditions, its stored
 // temperature and pressure as kelvin and kPa, absolute, and the settings'
 // gas analysis, where they have one.
@@ -248,7 +270,18 @@ void add_reference(CaseRow& row, std::size_t method, bool with_slope, const Comp
 // always been run.
 bool plain_case(const CaseSettings& settings, const SourFractions& sour)
 {
-    return settings.pseudo_critical == PseudoCriticalRule::chart && !is_sour(sour) && !settings.properties;
+    return settings.pseudo_critical == PseudoCriticalRule::chart && !is_sour(sour) && !settings.properties &&
+           !settings.pseudo_pressure;
+}
+
+// m(p) from the properties' Z, or NaN with the note where it has none.
+void note_pseudo_pressure(CaseRow& row, const ChosenCase& chosen, const CaseSettings& settings)
+{
+    const PseudoPressureCheck check = check_pseudo_pressure(row.inputs, chosen, settings);
+    row.pseudo_pressure_psia2_cp = check.value;
+    if (check.out_of_range) {
+        row.notes |= note_pseudo_pressure_range;
+    }
 }
 
 // The notes on the pseudo-critical rule, the correction and the viscosity
@@ -332,6 +365,8 @@ const PropertyColumn property_columns[6] = {
     {viscosity_name, viscosity, "Viscosity", viscosity_unit},
 };
 
+const PropertyColumn pseudo_pressure_column = {pseudo_pressure_name, pseudo_pressure, "m(p)", pseudo_pressure_unit};
+
 const RowColumn row_columns[6] = {
     {"reduced_pressure", ColumnUnit::none, 6, ColumnSource::chart_fit, reduced_pressure, "Reduced pressure"},
     {"reduced_temperature", ColumnUnit::none, 6, ColumnSource::chart_fit, reduced_temperature, "Reduced temperature"},
@@ -381,6 +416,8 @@ std::string_view note_text(int bit)
         return ppc_not_positive_note;
     case 10:
         return tpc_not_positive_note;
+    case 11:
+        return pseudo_pressure_range_note;
     default:
         break;
     }
@@ -417,6 +454,7 @@ CaseRow fill_row_with_fractions(const GasInputs& inputs, NoteFlags given_notes, 
     row.inputs = inputs;
     row.sour = sour;
     row.notes = given_notes;
+    row.pseudo_pressure_psia2_cp = std::nan("");
     // Fractions that are not mole fractions are never guessed at: the row
     // keeps its inputs and says why it has no figures.
     if (check_sour_fractions(sour) != SourFractionsCheck::valid) {
@@ -469,6 +507,9 @@ CaseRow fill_row_with_fractions(const GasInputs& inputs, NoteFlags given_notes, 
         const MethodZ* method =
             properties_from_method ? &row.references[static_cast<std::size_t>(settings.z_from)] : nullptr;
         row.properties = property_figures(inputs, chosen, settings, method);
+    }
+    if (possible && settings.pseudo_pressure) {
+        note_pseudo_pressure(row, chosen, settings);
     }
     row.notes |= range_notes(row, settings);
     return row;

@@ -59,7 +59,8 @@ constexpr NoteFlags note_kay_needs_analysis = 1U << (first_property_note + 8);  
 // that the report's first missing figure, Pr, names its own reason.
 constexpr NoteFlags note_ppc_not_positive = 1U << (first_property_note + 9);
 constexpr NoteFlags note_tpc_not_positive = 1U << (first_property_note + 10);
-constexpr int note_count = first_property_note + 11;
+constexpr NoteFlags note_pseudo_pressure_range = 1U << (first_property_note + 11);
+constexpr int note_count = first_property_note + 12;
 static_assert(note_count <= 32);
 
 // The text of note bit number bit (0 to note_count - 1).
@@ -82,6 +83,8 @@ struct CaseRow {
     // was normalised); 0 and 1 without one.
     double analysis_gravity;
     double analysis_sum;
+    // m(p) in psia^2/cp with the settings' pseudo-pressure; NaN where it has none.
+    double pseudo_pressure_psia2_cp;
 };
 
 // The notes that only the inputs as written can tell, before their
@@ -141,6 +144,8 @@ struct PropertyColumn {
     std::string_view (*unit_label)(const UnitChoice& units);  // the unit that line names: "lb/ft3"
 };
 extern const PropertyColumn property_columns[6];
+// The pseudo-pressure's column, after the properties' (CaseSettings::pseudo_pressure).
+extern const PropertyColumn pseudo_pressure_column;
 constexpr int property_digits = 6;
 
 // One column of a row with given settings: a chart-fit column, a method's or
@@ -181,6 +186,9 @@ void for_each_column(const CaseSettings& settings, Visit&& visit)
         for (const PropertyColumn& column : property_columns) {
             visit(ColumnChoice{nullptr, nullptr, 0, &column});
         }
+    }
+    if (settings.pseudo_pressure) {
+        visit(ColumnChoice{nullptr, nullptr, 0, &pseudo_pressure_column});
     }
 }
 

@@ -75,6 +75,9 @@ struct CaseSettings {
     bool properties = false;
     // The Z they are worked out from: z_from_fit or a reference method's index.
     int z_from = z_from_fit;
+    // The pseudo-pressure's column, from the same Z (with or without the
+    // properties' own columns).
+    bool pseudo_pressure = false;
     // Bg's standard conditions in deg R and psia; none for the units' own.
     std::optional<StandardConditions> standard = std::nullopt;
 };

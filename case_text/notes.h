@@ -42,3 +42,7 @@ constexpr std::string_view gravity_differs_note = "gravity as given and not the 
 constexpr std::string_view kay_needs_analysis_note = "kay needs a gas analysis";
 constexpr std::string_view nitrogen_rule_note =
     "n2 needs --pseudo-critical piper: chart and sutton have no term for it";
+// The pseudo-pressure's Tr, or a Pr on its way from 0 to the case's, is
+// beyond the range of the Z it is worked out from (below the lowest Pr the
+// equation itself is taken).
+constexpr std::string_view pseudo_pressure_range_note = "m(p): beyond its Z's range";

@@ -121,6 +121,22 @@ NoteFlags missing_z_notes(const CaseRow& row, const CaseSettings& settings)
     return row.notes & method_notes(method);
 }
 
+// The pseudo-pressure's line, with the reason where it has none.
+std::size_t append_pseudo_pressure(char* out, std::size_t at, const CaseRow& row, const CaseSettings& settings)
+{
+    if (!settings.pseudo_pressure) {
+        return at;
+    }
+    at = append_page_label(out, at, pseudo_pressure_column.report_label,
+                           pseudo_pressure_column.unit_label(settings.units));
+    const ColumnChoice choice{nullptr, nullptr, 0, &pseudo_pressure_column};
+    const std::optional<double> value = column_value(choice, row, settings.units);
+    if (value) {
+        return at + format_number(out + at, *value, significant_decimals(*value, property_digits));
+    }
+    return append_none(out, at, row.notes & note_pseudo_pressure_range);
+}
+
 }  // namespace
 
 std::size_t format_page_extras(char* out, const CaseRow& row, const CaseSettings& settings)
@@ -141,7 +157,7 @@ std::size_t format_page_extras(char* out, const CaseRow& row, const CaseSettings
         at += row_notes_text(out + at, row, note_analysis_normalised, "");
     }
     if (!settings.properties) {
-        return at;
+        return append_pseudo_pressure(out, at, row, settings);
     }
     bool said_why = false;
     for (const PropertyColumn& column : property_columns) {
@@ -155,6 +171,7 @@ std::size_t format_page_extras(char* out, const CaseRow& row, const CaseSettings
             said_why = true;
         }
     }
+    at = append_pseudo_pressure(out, at, row, settings);
     for (const NoteFlags range : {note_sutton_gravity, note_wichert_aziz_range, note_viscosity_range}) {
         if ((row.notes & range) != 0) {
             at = append_text(out, at, page_indent);

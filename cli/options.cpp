@@ -192,6 +192,12 @@ const char* choose_composition(Options& options, const char* value)
     return nullptr;
 }
 
+const char* ask_for_pseudo_pressure(Options& options, const char* /*value*/)
+{
+    options.settings.cases.pseudo_pressure = true;
+    return nullptr;
+}
+
 const char* choose_standard(Options& options, const char* value)
 {
     options.standard_text = value;
@@ -211,6 +217,7 @@ constexpr OptionRule option_rules[] = {
     {nullptr, "--no-progress", false, ask_for_no_progress},
     {nullptr, "--pseudo-critical", true, choose_pseudo_critical},
     {nullptr, "--properties", false, ask_for_properties},
+    {nullptr, "--pseudo-pressure", false, ask_for_pseudo_pressure},
     {nullptr, "--z-from", true, choose_z_from},
     {nullptr, "--standard", true, choose_standard},
     {nullptr, "--columns", true, choose_columns},
@@ -641,10 +648,11 @@ Options parse_options(int argc, char** argv)
     if (const char* reason = standard_problem(options); reason != nullptr) {
         return refused(reason, options.standard_text);
     }
-    // Both choose how the properties are worked out: without them, nothing would use them.
+    // Both choose how the properties are worked out: without them, nothing
+    // would use them. The pseudo-pressure takes the properties' Z.
     if (!options.settings.cases.properties) {
-        if (options.settings.cases.z_from != z_from_fit) {
-            return refused("only --properties takes", "--z-from");
+        if (options.settings.cases.z_from != z_from_fit && !options.settings.cases.pseudo_pressure) {
+            return refused("only --properties and --pseudo-pressure take", "--z-from");
         }
         if (options.standard_text != nullptr) {
             return refused("only --properties takes", "--standard");
@@ -696,6 +704,8 @@ std::string_view help_text()
            "                   (Lee-Gonzalez-Eakin) after the other columns or lines\n"
            "  --z-from METHOD  with --properties, their Z: fit (the default), dak, hy or\n"
            "                   aga8 (whose own density is then used)\n"
+           "  --pseudo-pressure  add m(p), the real-gas pseudo-pressure, from that Z\n"
+           "                   and the viscosity (psia2/cp; bar2/cp with bar, kPa, MPa)\n"
            "  --standard T,P   with --properties, Bg's standard conditions in the units\n"
            "                   in force (60 deg F, 14.696 psia; 15 deg C, 101.325 kPa\n"
            "                   with bar, kPa or MPa)\n"

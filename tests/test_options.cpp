@@ -201,7 +201,7 @@ TEST(ParseOptions, RefusalsNameTheReasonAndTheArgument)
         {{"--composition", "CH4=0.9,N2=0.1", "--pseudo-critical", "sutton"},
          "chart and sutton have no term for nitrogen: --pseudo-critical piper or kay takes",
          "--composition"},
-        {{"--table", "--z-from", "dak"}, "only --properties takes", "--z-from"},
+        {{"--table", "--z-from", "dak"}, "only --properties and --pseudo-pressure take", "--z-from"},
         {{"--table", "--properties", "--z-from", "dak,hy"}, "--z-from takes fit, dak, hy or aga8, not", "dak,hy"},
         {{"--table", "--properties", "--z-from", "chart"}, "--z-from takes fit, dak, hy or aga8, not", "chart"},
         {{"--table", "--standard", "60,14.696"}, "only --properties takes", "--standard"},
