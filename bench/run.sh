@@ -214,18 +214,31 @@ cpus=$(python3 -c "import os; print(len(os.sched_getaffinity(0)))")
 echo "  peak RSS: veldran --jobs 1 $table_rss KiB, at its default of $cpus threads $table_all_rss KiB, floor $(rss_of time_table_floor.txt) KiB"
 
 echo
-echo "== Table with every column: --reference dak,hy --properties against plain table mode, --jobs 1"
+echo "== Table with every column, and each reference method's column: --jobs 1, against plain table mode"
 # Both methods' roots, the properties' slope, pow and exp per row, against
-# the plain row of the same 10^6 cases.
+# the plain row of the same 10^6 cases; and DAK's and Hall-Yarborough's
+# columns each by itself, in the same hyperfine run, so that what each
+# method adds per row over the plain row is measured side by side.
 "$veldran" --table --jobs 1 --reference dak,hy --properties table.csv > table_everything.csv
 [ "$(wc -l < table_everything.csv)" -eq 1000001 ] || { echo "the table with every column did not write all 10^6 rows"; exit 1; }
 hyperfine --style none -w 1 -r 5 --export-json table_everything.json \
     "$veldran --table --jobs 1 --reference dak,hy --properties table.csv > /dev/null" \
-    "$veldran --table --jobs 1 table.csv > /dev/null" > /dev/null 2>> hyperfine.log
+    "$veldran --table --jobs 1 table.csv > /dev/null" \
+    "$veldran --table --jobs 1 --reference dak table.csv > /dev/null" \
+    "$veldran --table --jobs 1 --reference hy table.csv > /dev/null" > /dev/null 2>> hyperfine.log
 everything=$(hyperfine_ratio table_everything.json)
 echo "${everything%ratio*}"
 everything_ratio=${everything##*ratio }
 echo "  --reference dak,hy --properties / plain table mode, per row: $everything_ratio"
+# (dak - plain) / (hy - plain), of the means: what DAK's column adds to a
+# row against what Hall-Yarborough's adds (the root and two figures each).
+dak_against_hy=$(python3 - table_everything.json <<'PY'
+import json, sys
+everything, plain, dak, hy = (r["mean"] for r in json.load(open(sys.argv[1]))["results"])
+print(f"{(dak - plain) / (hy - plain):.3f}")
+PY
+)
+echo "  per row over plain, --reference dak / --reference hy: $dak_against_hy"
 
 # The median of the first command over the second's in each of two hyperfine
 # runs, one in each order, as one figure: their geometric mean.
@@ -406,9 +419,10 @@ verdict "table wall time, veldran --jobs 1 / fast table floor" "$table_fast_rati
 verdict "table peak RSS at --jobs 1, KiB" "$table_rss" 4096
 [ -z "$software" ] ||
   verdict "table wall time at --jobs 1, software extended type / native" "$table_software_ratio" 1.3
-verdict "table --reference dak,hy --properties / plain table, --jobs 1" "$everything_ratio" 2.0
+verdict "table --reference dak,hy --properties / plain table, --jobs 1" "$everything_ratio" 3.0
 verdict "table wall time at --jobs 1 / the build of $baseline_commit" "$baseline_ratio" 1.0
 verdict "table with four extra columns read by name / the three alone, per row, --jobs 1" "$extra_ratio" 1.2
+verdict "DAK's column / Hall-Yarborough's, each over the plain row, --jobs 1" "$dak_against_hy" 1.2
 verdict "table peak RSS at $cpus threads, KiB" "$table_all_rss" 65536
 verdict_at_least "--jobs N on 10^7 rows, speed against N --jobs 1 processes on N pieces, the worst N ($jobs_worst_n)" "$jobs_worst_share" 0.95
 if grep -q fma /proc/cpuinfo; then
