@@ -136,6 +136,18 @@ constexpr bool is_polynomial(const gerg2008::DepartureTerm& term)
     return term.eta == 0.0 && term.beta == 0.0;
 }
 
+// A polynomial term is written with all four parameters 0, as published:
+// an epsilon or gamma there would change nothing, so one that is not 0 is
+// a slip in the table.
+constexpr bool polynomial_terms_are_plain()
+{
+    return std::all_of(std::begin(gerg2008::departure_terms), std::end(gerg2008::departure_terms),
+                       [](const gerg2008::DepartureTerm& term) {
+                           return !is_polynomial(term) || (term.epsilon == 0.0 && term.gamma == 0.0);
+                       });
+}
+static_assert(polynomial_terms_are_plain());
+
 constexpr DepartureShapes make_departure_shapes()
 {
     DepartureShapes found{};
