@@ -26,27 +26,27 @@ namespace analysis_entries {
 
 // The names of analysis_text.h's component_names, folded as header names
 // are: the ones every reader matches (a test holds the two lists alike).
-constexpr std::string_view methane[] = {"methane", "ch4", "c1"};
-constexpr std::string_view nitrogen[] = {"nitrogen", "n2"};
-constexpr std::string_view carbon_dioxide[] = {"carbondioxide", "co2"};
-constexpr std::string_view ethane[] = {"ethane", "c2h6", "c2"};
-constexpr std::string_view propane[] = {"propane", "c3h8", "c3"};
-constexpr std::string_view isobutane[] = {"isobutane", "ibutane", "ic4"};
-constexpr std::string_view n_butane[] = {"nbutane", "nc4"};
-constexpr std::string_view isopentane[] = {"isopentane", "ipentane", "ic5"};
-constexpr std::string_view n_pentane[] = {"npentane", "nc5"};
-constexpr std::string_view n_hexane[] = {"nhexane", "nc6"};
-constexpr std::string_view n_heptane[] = {"nheptane", "nc7"};
-constexpr std::string_view n_octane[] = {"noctane", "nc8"};
-constexpr std::string_view n_nonane[] = {"nnonane", "nc9"};
-constexpr std::string_view n_decane[] = {"ndecane", "nc10"};
-constexpr std::string_view hydrogen[] = {"hydrogen", "h2"};
-constexpr std::string_view oxygen[] = {"oxygen", "o2"};
-constexpr std::string_view carbon_monoxide[] = {"carbonmonoxide", "co"};
-constexpr std::string_view water[] = {"water", "h2o"};
-constexpr std::string_view hydrogen_sulfide[] = {"hydrogensulfide", "h2s"};
-constexpr std::string_view helium[] = {"helium", "he"};
-constexpr std::string_view argon[] = {"argon", "ar"};
+inline constexpr std::string_view methane[] = {"methane", "ch4", "c1"};
+inline constexpr std::string_view nitrogen[] = {"nitrogen", "n2"};
+inline constexpr std::string_view carbon_dioxide[] = {"carbondioxide", "co2"};
+inline constexpr std::string_view ethane[] = {"ethane", "c2h6", "c2"};
+inline constexpr std::string_view propane[] = {"propane", "c3h8", "c3"};
+inline constexpr std::string_view isobutane[] = {"isobutane", "ibutane", "ic4"};
+inline constexpr std::string_view n_butane[] = {"nbutane", "nc4"};
+inline constexpr std::string_view isopentane[] = {"isopentane", "ipentane", "ic5"};
+inline constexpr std::string_view n_pentane[] = {"npentane", "nc5"};
+inline constexpr std::string_view n_hexane[] = {"nhexane", "nc6"};
+inline constexpr std::string_view n_heptane[] = {"nheptane", "nc7"};
+inline constexpr std::string_view n_octane[] = {"noctane", "nc8"};
+inline constexpr std::string_view n_nonane[] = {"nnonane", "nc9"};
+inline constexpr std::string_view n_decane[] = {"ndecane", "nc10"};
+inline constexpr std::string_view hydrogen[] = {"hydrogen", "h2"};
+inline constexpr std::string_view oxygen[] = {"oxygen", "o2"};
+inline constexpr std::string_view carbon_monoxide[] = {"carbonmonoxide", "co"};
+inline constexpr std::string_view water[] = {"water", "h2o"};
+inline constexpr std::string_view hydrogen_sulfide[] = {"hydrogensulfide", "h2s"};
+inline constexpr std::string_view helium[] = {"helium", "he"};
+inline constexpr std::string_view argon[] = {"argon", "ar"};
 
 // A component's value goes into the case's analysis, which it starts.
 template <Component component>

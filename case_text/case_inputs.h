@@ -55,6 +55,10 @@ struct CaseInput {
     double (*from_settings)(const CaseSettings& settings);
 };
 
+// The entries' parts are inline, as the table is: one object in every
+// translation unit, so the table's pointers into them are the same
+// everywhere (constexpr alone would give each unit its own, and a table
+// shared between units pointing into one unit's copy).
 namespace input_entries {
 
 // A mole fraction is 0 to 1: 5 is refused, never read as 5 %.
@@ -62,16 +66,16 @@ constexpr bool is_mole_fraction(double value)
 {
     return value >= 0.0 && value <= 1.0;
 }
-constexpr std::string_view mole_fraction_text = "a mole fraction from 0 to 1 (5 % is 0.05)";
+inline constexpr std::string_view mole_fraction_text = "a mole fraction from 0 to 1 (5 % is 0.05)";
 
-constexpr std::string_view temperature_words[] = {"temperature", "temp"};
-constexpr std::string_view pressure_words[] = {"pressure", "press", "pres"};
-constexpr std::string_view gravity_names[] = {
+inline constexpr std::string_view temperature_words[] = {"temperature", "temp"};
+inline constexpr std::string_view pressure_words[] = {"pressure", "press", "pres"};
+inline constexpr std::string_view gravity_names[] = {
     "gravity",        "g", "sg", "gassg", "gasgravity", "specificgravity", "gasspecificgravity", "spgr", "gravityair",
     "relativedensity"};
-constexpr std::string_view h2s_names[] = {"h2s", "hydrogensulfide", "hydrogensulphide"};
-constexpr std::string_view co2_names[] = {"co2", "carbondioxide"};
-constexpr std::string_view n2_names[] = {"n2", "nitrogen"};
+inline constexpr std::string_view h2s_names[] = {"h2s", "hydrogensulfide", "hydrogensulphide"};
+inline constexpr std::string_view co2_names[] = {"co2", "carbondioxide"};
+inline constexpr std::string_view n2_names[] = {"n2", "nitrogen"};
 
 constexpr void set_h2s(CaseSettings& settings, double value)
 {
