@@ -76,7 +76,10 @@ def _standard(value):
     temperature, comma, pressure = value.partition(",")
     if not comma:
         raise ValueError(value)
-    return {"standard_temperature": float(temperature), "standard_pressure": float(pressure)}
+    # The library reads -0 as a pressure of 0 given (refused in an absolute
+    # unit), +0 as none given.
+    pressure = float(pressure)
+    return {"standard_temperature": float(temperature), "standard_pressure": pressure if pressure != 0.0 else -0.0}
 
 
 def _switch(value):

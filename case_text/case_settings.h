@@ -6,6 +6,7 @@
 // reads it.
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <string_view>
 
@@ -88,6 +89,28 @@ struct CaseSettings {
 inline bool si_pressure(PressureUnit unit)
 {
     return unit != PressureUnit::psia && unit != PressureUnit::psig;
+}
+
+// Bg's standard conditions as --standard and the library's settings give
+// them, in the units in force: a temperature above absolute zero and an
+// absolute pressure above 0, as written, whose deg R and psia are finite;
+// none for any other pair. The one rule every front end's standard
+// conditions pass.
+inline std::optional<StandardConditions> standard_conditions_in(double temperature, double pressure,
+                                                                const UnitChoice& units)
+{
+    const double atmosphere = atmosphere_in_force(units);
+    if (!above_absolute_zero(temperature, units.temperature) ||
+        !pressure_above_zero(pressure, units.pressure, atmosphere)) {
+        return std::nullopt;
+    }
+    const StandardConditions standard{fahrenheit_from(temperature, units.temperature) + properties_rankine_offset,
+                                      psia_from(pressure, units.pressure, atmosphere)};
+    if (!(standard.temperature_r > 0.0) || !(standard.pressure_psia > 0.0) ||
+        !std::isfinite(standard.temperature_r) || !std::isfinite(standard.pressure_psia)) {
+        return std::nullopt;
+    }
+    return standard;
 }
 
 inline StandardConditions standard_conditions_in_force(const CaseSettings& settings)

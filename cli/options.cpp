@@ -478,16 +478,10 @@ const char* standard_problem(Options& options)
     if (!temperature || !pressure) {
         return "--standard takes a temperature and a pressure, as 60,14.696, not";
     }
-    const UnitChoice& units = options.settings.cases.units;
-    const double atmosphere = atmosphere_in_force(units);
-    if (!std::isfinite(*temperature) || !std::isfinite(*pressure) ||
-        below_absolute_zero(*temperature, units.temperature) ||
-        !(psia_from(*pressure, units.pressure, atmosphere) > 0.0)) {
+    options.settings.cases.standard = standard_conditions_in(*temperature, *pressure, options.settings.cases.units);
+    if (!options.settings.cases.standard) {
         return "--standard takes a temperature above absolute zero and a pressure above 0, not";
     }
-    options.settings.cases.standard =
-        StandardConditions{fahrenheit_from(*temperature, units.temperature) + properties_rankine_offset,
-                           psia_from(*pressure, units.pressure, atmosphere)};
     return nullptr;
 }
 

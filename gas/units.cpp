@@ -220,6 +220,16 @@ bool pressure_below_zero(double pressure, PressureUnit unit, double atmosphere)
     return (is_gauge(unit) ? pressure + atmosphere : pressure) < 0.0;
 }
 
+bool above_absolute_zero(double temperature, TemperatureUnit unit)
+{
+    return temperature > data_of(unit).absolute_zero;
+}
+
+bool pressure_above_zero(double pressure, PressureUnit unit, double atmosphere)
+{
+    return (is_gauge(unit) ? pressure + atmosphere : pressure) > 0.0;
+}
+
 GasInputs stored_inputs(double temperature, double pressure, double gravity, const UnitChoice& units)
 {
     return {store_single(fahrenheit_from(temperature, units.temperature)),

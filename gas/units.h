@@ -78,6 +78,10 @@ int p_over_z_decimals(PressureUnit unit);
 bool below_absolute_zero(double temperature, TemperatureUnit unit);
 // The absolute pressure, gauge + atmosphere for a gauge unit, below zero.
 bool pressure_below_zero(double pressure, PressureUnit unit, double atmosphere);
+// Above absolute zero, and an absolute pressure above 0, judged as written
+// in the unit in the same way; false for a NaN.
+bool above_absolute_zero(double temperature, TemperatureUnit unit);
+bool pressure_above_zero(double pressure, PressureUnit unit, double atmosphere);
 
 // The three answers, each converted by the rule and stored to single
 // precision.

@@ -283,17 +283,12 @@ veldran_status read_property_settings(const veldran_settings& settings, CaseSett
         }
         cases.z_from = *z_from;
     }
-    if (settings.standard_pressure != 0.0) {
-        const UnitChoice& units = cases.units;
-        const double temperature = settings.standard_temperature;
-        const double pressure = settings.standard_pressure;
-        const double psia = psia_from(pressure, units.pressure, atmosphere_in_force(units));
-        if (!std::isfinite(temperature) || !std::isfinite(pressure) ||
-            below_absolute_zero(temperature, units.temperature) || !(psia > 0.0)) {
+    // +0 is no standard given; -0 is a pressure of 0 given, read by the rule.
+    if (settings.standard_pressure != 0.0 || std::signbit(settings.standard_pressure)) {
+        cases.standard = standard_conditions_in(settings.standard_temperature, settings.standard_pressure, cases.units);
+        if (!cases.standard) {
             return VELDRAN_BAD_SETTINGS;
         }
-        cases.standard =
-            StandardConditions{fahrenheit_from(temperature, units.temperature) + properties_rankine_offset, psia};
     }
     return VELDRAN_OK;
 }

@@ -125,10 +125,42 @@ void refuse_text(TableRun& run, const char* source_name, long line, const std::s
     run.refused = true;
 }
 
+// --standard is read in the options' units, before any header: a header
+// that names another unit is refused, naming both, rather than the standard
+// conditions read in units the rows are not in.
+bool refuse_header_against_standard(TableRun& run, const char* source_name, long line, const HeaderReading& header)
+{
+    if (!run.settings.cases.standard) {
+        return false;
+    }
+    const UnitChoice& units = run.in_force.units;
+    const bool temperature = header.temperature && *header.temperature != units.temperature;
+    const bool pressure = header.pressure && *header.pressure != units.pressure;
+    if (!temperature && !pressure) {
+        return false;
+    }
+    const std::string_view column = temperature ? temperature_column_prefix : pressure_column_prefix;
+    const std::string_view suffix = temperature ? column_suffix(*header.temperature) : column_suffix(*header.pressure);
+    const std::string_view named = temperature ? unit_name(*header.temperature) : unit_name(*header.pressure);
+    const std::string_view in_force = temperature ? unit_name(units.temperature) : unit_name(units.pressure);
+    const char* option = temperature ? "--temperature-unit" : "--pressure-unit";
+    char text[table_reason_capacity + 200];
+    std::snprintf(text, sizeof text, ":%ld: the header names %.*s%.*s, but --standard is read in %.*s; give %s %.*s",
+                  line, static_cast<int>(column.size()), column.data(), static_cast<int>(suffix.size()), suffix.data(),
+                  static_cast<int>(in_force.size()), in_force.data(), option, static_cast<int>(named.size()),
+                  named.data());
+    report_problem(run, "", source_name, text);
+    run.refused = true;
+    return true;
+}
+
 // Takes the units a header names where no option fixed them; refuses one
 // that differs from an option's unit.
 bool take_header_units(TableRun& run, const char* source_name, long number, const HeaderReading& header)
 {
+    if (refuse_header_against_standard(run, source_name, number, header)) {
+        return false;
+    }
     UnitChoice& units = run.in_force.units;
     const TableSettings& settings = run.settings;
     const UnitChoice& written = run.written_units;

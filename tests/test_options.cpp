@@ -217,6 +217,22 @@ TEST(ParseOptions, RefusalsNameTheReasonAndTheArgument)
         {{"--table", "--properties", "--standard", "60,0"},
          "--standard takes a temperature above absolute zero and a pressure above 0, not",
          "60,0"},
+        // Absolute zero itself, in the units in force, is refused as well.
+        {{"--table", "--properties", "--standard", "-459.67,14.696"},
+         "--standard takes a temperature above absolute zero and a pressure above 0, not",
+         "-459.67,14.696"},
+        {{"--properties", "--temperature-unit", "C", "--standard", "-273.15,14.696"},
+         "--standard takes a temperature above absolute zero and a pressure above 0, not",
+         "-273.15,14.696"},
+        {{"--table", "--properties", "--temperature-unit", "K", "--standard", "0,14.696"},
+         "--standard takes a temperature above absolute zero and a pressure above 0, not",
+         "0,14.696"},
+        {{"--table", "--properties", "--pressure-unit", "barg", "--standard", "15,-1.01325"},
+         "--standard takes a temperature above absolute zero and a pressure above 0, not",
+         "15,-1.01325"},
+        {{"--table", "--properties", "--pressure-unit", "bar", "--standard", "15,1e308"},
+         "--standard takes a temperature above absolute zero and a pressure above 0, not",
+         "15,1e308"},
     };
     for (const RefusalCase& c : cases) {
         CommandLine line(c.arguments);

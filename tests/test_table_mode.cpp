@@ -872,6 +872,26 @@ TEST(TableUnits, AHeaderThatDiffersFromTheUnitsInForceIsAUsageError)
     EXPECT_EQ(pressure.errors, "veldran: -:2: the header names pressure_barg, but --pressure-unit is bara\n");
     EXPECT_EQ(pressure.output, "");
 
+    // --standard is read in the options' units: a header in others is
+    // refused, naming both, never read with standard conditions 13 times off.
+    const ProgramRun standard = run_veldran({"--table", "--properties", "--standard", "15,1.01325"},
+                                            "T_C,P_bar,SG\n37.8,68.9,0.65\n");
+    EXPECT_EQ(standard.exit_status, 2);
+    EXPECT_EQ(standard.errors,
+              "veldran: -:1: the header names temperature_c, but --standard is read in F; give --temperature-unit C\n");
+    EXPECT_EQ(standard.output, "");
+    const ProgramRun standard_pressure =
+        run_veldran({"--table", "--properties", "--temperature-unit", "C", "--standard", "15,1.01325"},
+                    "T_C,P_bar,SG\n37.8,68.9,0.65\n");
+    EXPECT_EQ(standard_pressure.exit_status, 2);
+    EXPECT_EQ(standard_pressure.errors,
+              "veldran: -:1: the header names pressure_bara, but --standard is read in psia; give --pressure-unit "
+              "bara\n");
+    const ProgramRun standard_in_its_units = run_veldran(
+        {"--table", "--properties", "--temperature-unit", "C", "--pressure-unit", "bar", "--standard", "15,1.01325"},
+        "T_C,P_bar,SG\n37.8,68.9,0.65\n");
+    EXPECT_EQ(standard_in_its_units.exit_status, 0) << standard_in_its_units.errors;
+
     // The second source's header differs from the first's rows: the rows
     // before it stand, nothing after it is read.
     const TempFile first("veldran-units-first.csv", "100,1000,0.65\n");

@@ -259,10 +259,12 @@ typedef struct veldran_settings {
      * VELDRAN_UNKNOWN_REFERENCE. */
     const char* z_from;
     /* Bg's standard conditions in the settings' units, as --standard takes
-     * them; a standard_pressure of 0 is the units' own (60 deg F and 14.696
-     * psia, or 15 deg C and 101.325 kPa with bar, kPa or MPa). A temperature
-     * at or below absolute zero, a pressure below 0 or a value that is not
-     * finite is VELDRAN_BAD_SETTINGS. */
+     * them; a standard_pressure of +0, as VELDRAN_SETTINGS_INIT leaves it, is
+     * the units' own (60 deg F and 14.696 psia, or 15 deg C and 101.325 kPa
+     * with bar, kPa or MPa), and -0 is a pressure of 0 given (0 psig is one
+     * atmosphere). A temperature at or below absolute zero, an absolute
+     * pressure that is not above 0 or a value that is not finite, in the
+     * settings' units, is VELDRAN_BAD_SETTINGS. */
     double standard_temperature;
     double standard_pressure;
     /* The mole fraction of N2, as --n2 takes it, checked with h2s and co2

@@ -79,6 +79,9 @@ def test_without_the_options_every_figure_is_as_before() -> None:
         ({"properties": True, "z_from": "dak,hy"}, "pseudo_critical, z_from or standard"),
         ({"z_from": "dak"}, "z_from chooses the properties' Z"),
         ({"standard": (60.0, 14.7)}, "standard chooses Bg's standard conditions"),
+        ({"properties": True, "standard": (-459.67, 14.7)}, "pseudo_critical, z_from or standard"),
+        ({"properties": True, "standard": (60.0, 0.0)}, "pseudo_critical, z_from or standard"),
+        ({"properties": True, "standard": (60.0, -1e-300)}, "pseudo_critical, z_from or standard"),
     ],
 )
 def test_bad_options_are_refused_with_a_message(keywords, message) -> None:

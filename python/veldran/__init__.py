@@ -176,7 +176,10 @@ def _case_options(
     else:
         if len(standard) != 2:
             raise ValueError(f"standard takes a temperature and a pressure, not {standard!r}")
-        standard_values = (float(standard[0]), float(standard[1]))
+        # The library reads -0 as a pressure of 0 given (refused in an
+        # absolute unit), +0 as none given.
+        pressure = float(standard[1])
+        standard_values = (float(standard[0]), pressure if pressure != 0.0 else -0.0)
         if not properties:
             raise ValueError("standard chooses Bg's standard conditions: it needs properties=True")
     if z_from.lower() != "fit" and not properties:

@@ -229,7 +229,22 @@ TEST(ApiRows, RefusedSettingsInputsAndBuffers)
     veldran_settings infinite_standard = bad_standard;
     infinite_standard.standard_temperature = 60;
     infinite_standard.standard_pressure = INFINITY;
+    veldran_settings zero_standard = bad_standard;
+    zero_standard.standard_temperature = -459.67;
+    veldran_settings celsius_zero_standard = bad_standard;
+    celsius_zero_standard.temperature_unit = VELDRAN_DEG_C;
+    celsius_zero_standard.standard_temperature = -273.15;
+    veldran_settings negative_standard = bad_standard;
+    negative_standard.standard_temperature = 60;
+    negative_standard.standard_pressure = -1e-300;
+    veldran_settings given_zero_standard = bad_standard;
+    given_zero_standard.standard_temperature = 60;
+    given_zero_standard.standard_pressure = -0.0;
     const Refusal refusals[] = {
+        {"standard at absolute zero", zero_standard, VELDRAN_BAD_SETTINGS},
+        {"standard pressure of 0 given", given_zero_standard, VELDRAN_BAD_SETTINGS},
+        {"standard at absolute zero in deg C", celsius_zero_standard, VELDRAN_BAD_SETTINGS},
+        {"standard pressure below 0", negative_standard, VELDRAN_BAD_SETTINGS},
         {"rule", bad_rule, VELDRAN_BAD_SETTINGS},
         {"z from", bad_z_from, VELDRAN_UNKNOWN_REFERENCE},
         {"standard", bad_standard, VELDRAN_BAD_SETTINGS},
