@@ -204,7 +204,10 @@ Value density(const CaseRow& row, const UnitChoice& units)
 // conditions are the settings' (standard_conditions_in_force).
 Value bg(const CaseRow& row, const UnitChoice& /*units*/)
 {
-    return has_properties(row) ? Value(row.properties.properties.bg_ft3_scf) : std::nullopt;
+    // A Bg of 0 is one below the double range (a standard pressure near the
+    // smallest double): no figure rather than a zero.
+    const double value = row.properties.properties.bg_ft3_scf;
+    return has_properties(row) && value != 0.0 ? Value(value) : std::nullopt;
 }
 
 // Per psi to per unit: divided by the unit's size in psi.
@@ -579,13 +582,14 @@ namespace {
 // whole, a stall that cost table mode a quarter of its time per row.
 std::size_t figure_text(char* out, std::optional<double> value, int decimals, char decimal_mark)
 {
-    if (!value) {
+    // An infinity or a NaN is no figure (column_value).
+    if (!value || !std::isfinite(*value)) {
         return 0;
     }
-    if (decimals == significant_digits_decimals) {
-        decimals = significant_decimals(*value, property_digits);
-    }
-    const std::size_t length = format_figure(out, *value, decimals);
+    const std::size_t length =
+        decimals == significant_digits_decimals
+            ? format_significant_figure(out, *value, significant_decimals(*value, property_digits))
+            : format_column_figure(out, *value, decimals);
     if (decimal_mark != '.') {
         std::replace(out, out + length, '.', decimal_mark);
     }

@@ -106,8 +106,8 @@ inline std::optional<StandardConditions> standard_conditions_in(double temperatu
     }
     const StandardConditions standard{fahrenheit_from(temperature, units.temperature) + properties_rankine_offset,
                                       psia_from(pressure, units.pressure, atmosphere)};
-    if (!(standard.temperature_r > 0.0) || !(standard.pressure_psia > 0.0) ||
-        !std::isfinite(standard.temperature_r) || !std::isfinite(standard.pressure_psia)) {
+    if (!(standard.temperature_r > 0.0) || !(standard.pressure_psia > 0.0) || !std::isfinite(standard.temperature_r) ||
+        !std::isfinite(standard.pressure_psia)) {
         return std::nullopt;
     }
     return standard;

@@ -579,3 +579,89 @@ std::size_t format_figure(char* out, double value, int decimals)
     }
     return length - start;
 }
+
+// ---- A column's figure: fixed where it can show itself, an exponent where not
+
+namespace {
+
+// Whether a fixed text shows a digit other than 0.
+bool shows_a_digit(const char* text, std::size_t length)
+{
+    for (std::size_t i = 0; i < length; ++i) {
+        if (text[i] >= '1' && text[i] <= '9') {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::size_t format_exponent(char* out, double value, int digits)
+{
+    std::size_t at = 0;
+    double magnitude = value;
+    if (value < 0) {
+        out[at++] = '-';
+        magnitude = -value;
+    }
+    // The 16 significant digits, then rounded half away from zero to the
+    // digits shown: the two roundings of every fixed figure.
+    const Decimal16 d = sixteen_digits(magnitude, significant_digits);
+    int exponent = d.exponent;
+    std::uint64_t kept = d.digits;
+    if (d.digits != 0) {
+        const int dropped = significant_digits - digits;
+        kept = without_last_digits(d.digits, dropped);
+        if (d.digits - kept * ten_to(dropped) >= ten_to(dropped) / 2) {
+            ++kept;
+        }
+        if (kept == ten_to(digits)) {
+            kept = ten_to(digits - 1);
+            ++exponent;
+        }
+    }
+    char text[significant_digits] = {};
+    write_digits(text, kept, digits);
+    out[at++] = text[0];
+    if (digits > 1) {
+        out[at++] = '.';
+        std::memcpy(out + at, text + 1, static_cast<std::size_t>(digits - 1));
+        at += static_cast<std::size_t>(digits - 1);
+    }
+    out[at++] = 'e';
+    out[at++] = exponent < 0 ? '-' : '+';
+    const int e = exponent < 0 ? -exponent : exponent;
+    if (e >= 100) {
+        out[at++] = static_cast<char>('0' + e / 100);
+    }
+    out[at++] = static_cast<char>('0' + e / 10 % 10);
+    out[at++] = static_cast<char>('0' + e % 10);
+    return at;
+}
+
+std::size_t format_column_figure(char* out, double value, int decimals)
+{
+    const double magnitude = value < 0 ? -value : value;
+    // The usual figures take format_figure's path and bytes unchanged.
+    if (magnitude >= 1.0 && magnitude < fixed_notation_limit) {
+        return format_figure(out, value, decimals);
+    }
+    if (magnitude >= fixed_notation_limit && magnitude <= 1.7976931348623157e308) {
+        return format_exponent(out, value, exponent_digits);
+    }
+    const std::size_t length = format_figure(out, value, decimals);
+    if (value == 0 || !(magnitude <= 1.7976931348623157e308) || shows_a_digit(out, length)) {
+        return length;
+    }
+    return format_exponent(out, value, exponent_digits);
+}
+
+std::size_t format_significant_figure(char* out, double value, int decimals)
+{
+    const double magnitude = value < 0 ? -value : value;
+    if (decimals > most_fixed_significant_decimals && magnitude > 0) {
+        return format_exponent(out, value, exponent_digits);
+    }
+    return format_column_figure(out, value, decimals);
+}

@@ -1,6 +1,7 @@
 #include "case_text/report.h"
 
 #include <bit>
+#include <cstring>
 #include <string_view>
 
 #include "case_text/figure_text.h"
@@ -12,6 +13,29 @@ namespace {
 std::size_t append_text(char* out, std::size_t at, std::string_view text)
 {
     return at + text.copy(out + at, text.size());
+}
+
+// A figure right-aligned in the report's five characters, as format_number
+// aligns one, in the notation a column gives it.
+std::size_t right_aligned(char* out, const char* text, std::size_t length)
+{
+    constexpr std::size_t field_width = 5;
+    const std::size_t pad = length < field_width ? field_width - length : 0;
+    std::memset(out, ' ', pad);
+    std::memcpy(out + pad, text, length);
+    return pad + length;
+}
+
+std::size_t format_column_number(char* out, double value, int decimals)
+{
+    char text[format_capacity];
+    return right_aligned(out, text, format_column_figure(text, value, decimals));
+}
+
+std::size_t format_significant_number(char* out, double value, int decimals)
+{
+    char text[format_capacity];
+    return right_aligned(out, text, format_significant_figure(text, value, decimals));
 }
 
 // "Z factor", or "P/Z (bar(a))" for an absolute pressure that is not psia,
@@ -49,7 +73,7 @@ std::size_t format_report(char* out, const CaseRow& row, PressureUnit unit)
         const ColumnChoice choice{&column, nullptr, 0};
         const std::optional<double> value = column_value(choice, row, units);
         if (value) {
-            at += format_number(out + at, *value, column_decimals(choice, units));
+            at += format_column_number(out + at, *value, column_decimals(choice, units));
             continue;
         }
         // The first figure that is missing says why: the first of its reasons,
@@ -149,7 +173,7 @@ std::size_t format_page_extras(char* out, const CaseRow& row, const CaseSettings
         at = append_page_label(out, at, reference_methods[method].page_label, "");
         const ColumnChoice choice{nullptr, &reference_columns[0], method};
         const std::optional<double> z = column_value(choice, row, settings.units);
-        at = z ? at + format_number(out + at, *z, 6) : append_none(out, at, row.notes & method_notes(method));
+        at = z ? at + format_column_number(out + at, *z, 6) : append_none(out, at, row.notes & method_notes(method));
     }
     // An analysis that was normalised says so, with its sum, on every page.
     if ((row.notes & note_analysis_normalised) != 0) {
@@ -165,7 +189,7 @@ std::size_t format_page_extras(char* out, const CaseRow& row, const CaseSettings
         const ColumnChoice choice{nullptr, nullptr, 0, &column};
         const std::optional<double> value = column_value(choice, row, settings.units);
         if (value) {
-            at += format_number(out + at, *value, significant_decimals(*value, property_digits));
+            at += format_significant_number(out + at, *value, significant_decimals(*value, property_digits));
         } else {
             at = append_none(out, at, said_why ? 0 : missing_z_notes(row, settings));
             said_why = true;

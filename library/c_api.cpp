@@ -464,7 +464,7 @@ veldran_status veldran_figure_text(double value, int decimals, char* buffer, siz
         return VELDRAN_BAD_DECIMALS;
     }
     char text[format_capacity];
-    return give_text(text, format_figure(text, value, decimals), buffer, size, length);
+    return give_text(text, format_column_figure(text, value, decimals), buffer, size, length);
 }
 
 veldran_status veldran_report_text(double temperature_f, double pressure_psia, double gravity, char* buffer,

@@ -116,16 +116,17 @@ inline constexpr NearMidpointCase near_midpoint_cases[] = {
      {"1.953012", "1.139230", "0.474404", "1.451863", " 2756"}},
     // Next to the gravity where Ppc changes sign, Ppc is 8.8e-5, the small
     // difference of two numbers near 671, and the 64-bit type's own rounding of
-    // it is large enough that binary128 stores another Pr, 46827756 here
+    // it is large enough that binary128 stores another Pr, 46827756 here; P/Z,
+    // 0.00118, is shown with an exponent rather than as a zero
     {2000.0F,
      4107.30664F,
      4.77288818F,
      Defeats::both,
-     {"46827756.000000", "1.409422", "3492993.500000", "0.000535", "    0"}},
+     {"46827756.000000", "1.409422", "3492993.500000", "0.000535", "1.17587e-03"}},
     // The same, Pr 49688872
     {2000.0F,
      4358.25781F,
      4.77288818F,
      Defeats::both,
-     {"49688872.000000", "1.409422", "3706410.750000", "0.000519", "    0"}},
+     {"49688872.000000", "1.409422", "3706410.750000", "0.000519", "1.17587e-03"}},
 };

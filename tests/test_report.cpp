@@ -15,6 +15,16 @@ std::string formatted(double value, int decimals)
     return {out, format_number(out, value, decimals)};
 }
 
+// A figure as the report shows it: padded as format_number pads, in the
+// notation a column gives it.
+std::string column_formatted(double value, int decimals)
+{
+    char out[format_capacity];
+    const std::size_t length = format_column_figure(out, value, decimals);
+    const std::string text(out, length);
+    return length < 5 ? std::string(5 - length, ' ') + text : text;
+}
+
 std::string report(const GasInputs& inputs)
 {
     char out[report_capacity];
@@ -170,7 +180,7 @@ TEST(NearMidpoint, EveryBuildPrintsTheDigitsOfThe64BitType)
         const double values[5] = {figures.reduced_pressure, figures.reduced_temperature, figures.z_factor,
                                   figures.supercompressibility, figures.p_over_z};
         for (std::size_t i = 0; i < 5; ++i) {
-            EXPECT_EQ(formatted(values[i], i == 4 ? 0 : 6), c.figures[i])
+            EXPECT_EQ(column_formatted(values[i], i == 4 ? 0 : 6), c.figures[i])
                 << "figure " << i << " of " << c.temperature_f << " deg F, " << c.pressure_psia << " psia, gravity "
                 << c.gravity;
         }

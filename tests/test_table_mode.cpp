@@ -874,8 +874,8 @@ TEST(TableUnits, AHeaderThatDiffersFromTheUnitsInForceIsAUsageError)
 
     // --standard is read in the options' units: a header in others is
     // refused, naming both, never read with standard conditions 13 times off.
-    const ProgramRun standard = run_veldran({"--table", "--properties", "--standard", "15,1.01325"},
-                                            "T_C,P_bar,SG\n37.8,68.9,0.65\n");
+    const ProgramRun standard =
+        run_veldran({"--table", "--properties", "--standard", "15,1.01325"}, "T_C,P_bar,SG\n37.8,68.9,0.65\n");
     EXPECT_EQ(standard.exit_status, 2);
     EXPECT_EQ(standard.errors,
               "veldran: -:1: the header names temperature_c, but --standard is read in F; give --temperature-unit C\n");

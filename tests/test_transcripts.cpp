@@ -502,7 +502,6 @@ TEST(Transcript, InAnotherUnitACaseBeyondSinglePrecisionIsRefusedInTableModesWor
          "3e38",
          "4.77288866",
          "a reduced temperature or pressure is beyond the single-precision range"},
-        {{"--pressure-unit", "kPa"}, "100", "1e38", "0.65", "a figure is too wide for the 80-column page"},
     };
     for (const auto& c : cases) {
         const ProgramRun r =
@@ -518,6 +517,10 @@ TEST(Transcript, InAnotherUnitACaseBeyondSinglePrecisionIsRefusedInTableModesWor
             row_start = at + 1;
         }
     }
+    // A figure that once took 35 digits has six and an exponent, within the page.
+    const ProgramRun wide = run_with({"--pressure-unit", "kPa"}, opening_keys + "\n100\n1e38\n0.65\n\n");
+    expect_clean_exit(wide);
+    EXPECT_NE(wide.output.find("Reduced pressure    = 2.16444e+34\n"), std::string::npos) << wide.output;
     // In deg F and psia the answers are reported, but a gravity whose Ppc is
     // not above 0 gives no figure of a gas, and never an infinity.
     const ProgramRun usual = run(opening_keys + "\n100\n3e38\n4.77288866\n\n0\n");

@@ -136,8 +136,12 @@ VELDRAN_API veldran_status veldran_compute(double temperature_f, double pressure
 
 /* A figure's text as the report and table mode write it: the value rounded
  * to 16 significant digits, that digit string rounded half away from zero to
- * the given decimals; a zero of either sign has no sign; no padding. NaN and
- * the infinities are "nan", "inf" and "-inf". Writes the text and a NUL into
+ * the given decimals; a zero of either sign has no sign; no padding. A value
+ * of 10^15 or more in magnitude, or one other than zero that would show only
+ * zeros at those decimals, is written with six significant digits and an
+ * exponent instead ("1.49233e-43"), as the columns write it, so the text is
+ * at most 18 characters and the decimals (24 with the columns' six). NaN and the infinities are "nan", "inf" and "-inf"
+ * (no row gives them as figures). Writes the text and a NUL into
  * buffer, which holds size characters; buffer may be null when size is 0.
  * When length is not null it receives the text's length without the NUL,
  * also when the buffer is too small, so that a caller knows what to give. */

@@ -146,7 +146,7 @@ TEST(Compute, TheSingleRangeEndsWhereAStoreWouldOverflow)
     veldran_figures f{};
     const double below_halfway = std::nextafter(0x1.ffffffp127, 0.0);
     ASSERT_EQ(veldran_compute(-100, below_halfway, 0.65, &f), VELDRAN_NO_RULE) << "stored as FLT_MAX, not infinity";
-    EXPECT_EQ(text_of(f.reduced_pressure, 0), "507812669950689700000000000000000000");
+    EXPECT_EQ(text_of(f.reduced_pressure, 0), "5.07813e+35") << "beyond 10^15, six digits and an exponent";
     EXPECT_EQ(veldran_compute(-100, FLT_MAX, 0.65, &f), VELDRAN_NO_RULE);
     EXPECT_EQ(veldran_compute(170, 1e37, 0.65, &f), VELDRAN_OK) << "the power rule has no upper limit";
     EXPECT_EQ(veldran_compute(1e-50, 1e-320, 1e-45, &f), VELDRAN_OK) << "underflow stores as zero, silently";
@@ -158,7 +158,11 @@ TEST(FigureText, TheTableDigitsWithoutPadding)
     EXPECT_EQ(text_of(1157.4, 0), "1157");
     EXPECT_EQ(text_of(0.5, 0), "1") << "half away from zero";
     EXPECT_EQ(text_of(-0.0, 6), "0.000000") << "no sign on a zero";
-    EXPECT_EQ(text_of(-0.0000001, 6), "-0.000000") << "a negative value that rounds to zero keeps its sign";
+    EXPECT_EQ(text_of(-0.0000001, 6), "-1.00000e-07") << "a value that would round to zero shows its digits";
+    EXPECT_EQ(text_of(0.0000005, 6), "0.000001") << "one that rounds up is fixed";
+    EXPECT_EQ(text_of(999999999999999.4, 0), "999999999999999");
+    EXPECT_EQ(text_of(1e15, 0), "1.00000e+15");
+    EXPECT_EQ(text_of(9.999995e-200, 6), "1.00000e-199") << "the digits rounded half away from zero";
     EXPECT_EQ(text_of(-2.5, 0), "-3");
     EXPECT_EQ(text_of(0.65, 2), "0.65");
     EXPECT_EQ(text_of(inf, 6), "inf");
@@ -170,9 +174,16 @@ TEST(FigureText, TheCapacityHoldsTheLongestText)
 {
     char text[VELDRAN_FIGURE_TEXT_CAPACITY];
     std::size_t length = 0;
+    // The capacity is what it was when every digit was written; a figure is
+    // now at most 24 characters: below 10^15 in fixed notation, beyond it
+    // with an exponent.
     ASSERT_EQ(veldran_figure_text(-DBL_MAX, VELDRAN_MOST_DECIMALS, text, sizeof text, &length), VELDRAN_OK);
-    EXPECT_EQ(length + 1, sizeof text);
-    EXPECT_EQ(std::string(text, 6), "-17976");
+    EXPECT_STREQ(text, "-1.79769e+308");
+    ASSERT_EQ(veldran_figure_text(-999999999999999.9, VELDRAN_MOST_DECIMALS, text, sizeof text, &length), VELDRAN_OK);
+    EXPECT_LE(length, 40u) << text;
+    ASSERT_EQ(veldran_figure_text(-999999999999999.9, 6, text, sizeof text, &length), VELDRAN_OK);
+    EXPECT_STREQ(text, "-999999999999999.900000");
+    EXPECT_LE(length + 1, sizeof text);
 }
 
 TEST(FigureText, ABufferTooSmallIsRefusedAndNothingIsCut)

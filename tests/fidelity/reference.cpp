@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -401,6 +403,36 @@ std::string reference_number(double value, int decimals)
     return right_aligned(sign + magnitude_digits(std::fabs(value), decimals));
 }
 
+// A column's figure: fixed as reference_number writes it, or for a value of
+// 10^15 or more, or one that would show only zeros, six significant digits
+// and an exponent: the value's 16 digits as printf's %.15e gives them, then
+// rounded half away from zero.
+std::string reference_column_figure(double value, int decimals)
+{
+    const std::string fixed = reference_number(value, decimals);
+    const bool shows_a_digit = fixed.find_first_of("123456789") != std::string::npos;
+    if (std::fabs(value) < 1e15 && (shows_a_digit || value == 0)) {
+        return fixed;
+    }
+    char sixteen[40];
+    std::snprintf(sixteen, sizeof sixteen, "%.15e", std::fabs(value));
+    std::string digits = std::string(1, sixteen[0]) + std::string(sixteen + 2, 15);
+    int exponent = std::atoi(std::strchr(sixteen, 'e') + 1);
+    long long kept = std::stoll(digits.substr(0, 6));
+    if (digits[6] >= '5') {
+        ++kept;
+    }
+    if (kept == 1000000) {
+        kept = 100000;
+        ++exponent;
+    }
+    const std::string shown = std::to_string(kept);
+    char text[40];
+    std::snprintf(text, sizeof text, "%s%c.%se%c%02d", value < 0 ? "-" : "", shown[0], shown.substr(1).c_str(),
+                  exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
+    return text;
+}
+
 std::string reference_report(float pressure_psia, const ReferenceCase& result)
 {
     // A figure that is not finite, or a reduced value whose pseudo-critical
@@ -412,7 +444,7 @@ std::string reference_report(float pressure_psia, const ReferenceCase& result)
         return text;
     };
     const auto figure = [&none](double value, int decimals) {
-        return std::isfinite(value) ? reference_number(value, decimals) : none("beyond single precision");
+        return std::isfinite(value) ? reference_column_figure(value, decimals) : none("beyond single precision");
     };
     std::string text = report_line(
         "Reduced pressure", result.positive_ppc ? figure(result.reduced_pressure, 6) : none("Ppc is not positive"));

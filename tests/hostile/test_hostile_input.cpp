@@ -72,8 +72,9 @@ const std::string minus_infinite_pressure =
 const std::string infinite_gravity = report("none: Ppc is not positive", "0.000000", "none", "none", "none");
 // Pressure zero of either sign at 100 F: the signs of the zeros are not shown.
 const std::string zero_pressure = report("0.000000", "1.496426", "1.000000", "1.000000", "    0");
-// 0.0005 F and 0.0005 psia: Pr is 7.4616e-7.
-const std::string tiny_answers = report("0.000001", "1.229208", "1.000000", "1.000000", "    0");
+// 0.0005 F and 0.0005 psia: Pr is 7.4616e-7; P/Z, 0.0005, would be a zero
+// as a whole number and is shown with an exponent.
+const std::string tiny_answers = report("0.000001", "1.229208", "1.000000", "1.000000", "5.00000e-04");
 
 // One case page as a pipe shows it: each answer echoed with its newline.
 std::string case_page(const std::string& t, const std::string& p, const std::string& g, const std::string& lines)
