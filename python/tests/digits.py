@@ -20,14 +20,22 @@ FIGURE_DECIMALS = {
 
 
 def report_digits(value: float, decimals: int) -> str:
-    """The table's text for a figure; an empty field for NaN."""
-    if math.isnan(value):
+    """The table's text for a figure; an empty field for NaN or an infinity,
+    which no column writes. From 10^15 on, and for a value other than zero
+    that would show only zeros, six significant digits and an exponent."""
+    if math.isnan(value) or math.isinf(value):
         return ""
-    if math.isinf(value):
-        return "inf" if value > 0 else "-inf"
     if value == 0:
         value = 0.0
     with localcontext() as context:
         context.prec = 400  # room for every digit of the largest double
         sixteen = Decimal(f"{value:.15e}")
-        return f"{sixteen.quantize(Decimal(1).scaleb(-decimals), rounding=ROUND_HALF_UP):f}"
+        fixed = f"{sixteen.quantize(Decimal(1).scaleb(-decimals), rounding=ROUND_HALF_UP):f}"
+        if abs(value) < 1e15 and (value == 0 or any(c in "123456789" for c in fixed)):
+            return fixed
+        exponent = sixteen.adjusted()
+        six = sixteen.scaleb(-exponent).quantize(Decimal("1.00000"), rounding=ROUND_HALF_UP)
+        if abs(six) >= 10:
+            exponent += 1
+            six = sixteen.scaleb(-exponent).quantize(Decimal("1.00000"), rounding=ROUND_HALF_UP)
+        return f"{six:f}e{'-' if exponent < 0 else '+'}{abs(exponent):02d}"
