@@ -167,6 +167,12 @@ const std::vector<std::string> table_runs[] = {
     {"--table", "--properties", "--pseudo-critical", "piper", "--h2s", "0.05", "--co2", "0.1", "--n2", "0.08"},
     {"--table", "--properties", "--pressure-unit", "bara", "--composition",
      "CH4=90.5%,N2=2.5%,CO2=3.1%,C2=2.2%,C3=0.7%,iC4=0.1%,nC4=0.2%,H2S=0.6%,He=0.05%"},
+    {"--table", "--reference", "dak,aga8", "--properties", "--z-from", "aga8", "--composition",
+     "CH4=96.5222%,N2=0.2595%,CO2=0.5956%,C2=1.8186%,C3=0.4596%,iC4=0.0977%,nC4=0.1007%,iC5=0.0473%,nC5=0.0324%,"
+     "nC6=0.0664%"},
+    {"--table", "--reference", "aga8", "--pressure-unit", "MPa", "--temperature-unit", "K", "--composition",
+     "C1=77.824%,N2=2%,CO2=6%,C2=8%,C3=3%,iC4=0.15%,nC4=0.3%,iC5=0.05%,nC5=0.165%,nC6=0.215%,nC7=0.088%,"
+     "nC8=0.024%,nC9=0.015%,nC10=0.009%,H2=0.4%,O2=0.5%,CO=0.2%,H2O=0.01%,H2S=0.25%,He=0.7%,Ar=0.1%"},
 };
 
 std::string table_for(const std::vector<Inputs>& cases)
