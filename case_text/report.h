@@ -21,9 +21,9 @@ std::size_t format_report(char* out, const CaseRow& row, PressureUnit unit = Pre
 // or the properties are chosen, in the report's form: each method's Z, the
 // properties with their units, then each note on a range the case lies
 // outside, on a line of its own. Nothing without those settings. With two
-// methods, the six properties and three such notes the page still ends on
-// its 24th row, within 80x25.
+// methods, the six properties, the pseudo-pressure and three such notes the
+// page ends on its 25th row, within 80x25.
 constexpr std::size_t page_extras_capacity =
-    (reference_method_count + std::size(property_columns)) * (1 + 21 + 22 + format_capacity + notes_capacity) +
+    (reference_method_count + std::size(property_columns) + 1) * (1 + 21 + 22 + format_capacity + notes_capacity) +
     notes_capacity * 2;
 std::size_t format_page_extras(char* out, const CaseRow& row, const CaseSettings& settings);

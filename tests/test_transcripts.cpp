@@ -386,14 +386,14 @@ TEST(Transcript, ReferenceMethodsAndPropertiesAddLinesBelowTheReport)
     EXPECT_EQ(r.output, start + case_page("100", "1000", "0.65", worked_report + extras) + page + "0\n");
 }
 
-// The longest page there is, two methods, the properties and three notes on
-// ranges, still fits the 80x25 screen: no line is wider than 80 and the
+// The longest page there is, two methods, the properties, the pseudo-pressure
+// and three notes on ranges, still fits the 80x25 screen: no line is wider than 80 and the
 // page, from its blank first row to the continue prompt, has at most 25 rows.
 TEST(Transcript, TheLongestCasePageFitsTheScreen)
 {
-    const ProgramRun r =
-        run_with({"--reference", "dak,hy", "--properties", "--pseudo-critical", "sutton", "--h2s", "0.8"},
-                 opening_keys + "\n50\n1000\n0.5\n\n0\n");
+    const ProgramRun r = run_with(
+        {"--reference", "dak,hy", "--properties", "--pseudo-pressure", "--pseudo-critical", "sutton", "--h2s", "0.8"},
+        opening_keys + "\n50\n1000\n0.5\n\n0\n");
     expect_clean_exit(r);
     const std::size_t first = r.output.find("Enter a zero to exit");
     const std::size_t last = r.output.find("Enter any key to continue", first);
