@@ -678,6 +678,15 @@ const char* veldran_reference_name(size_t i)
     return i < reference_method_count ? reference_methods[i].name.data() : nullptr;
 }
 
+const char* veldran_component_name(size_t component, size_t name)
+{
+    if (component >= component_count || name >= component_names[component].accepted.size()) {
+        return nullptr;
+    }
+    // Every name is a literal, so it ends with a NUL.
+    return component_names[component].accepted[name].data();
+}
+
 const char* veldran_version(void)
 {
     return VELDRAN_LIBRARY_VERSION;

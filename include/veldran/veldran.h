@@ -372,6 +372,14 @@ VELDRAN_API const char* veldran_note_text(unsigned bit);
  * and --reference take it: "dak", "hy", "aga8"; NULL beyond the last. */
 VELDRAN_API const char* veldran_reference_name(size_t i);
 
+/* The names of the gas analysis's component number component (0 to 20,
+ * in AGA Report No. 8's order: methane, nitrogen, carbon dioxide, ethane,
+ * ..., helium, argon), as veldran_settings.composition and --composition
+ * accept them: name 0 is the component's own ("carbon dioxide"), 1, 2, ...
+ * its others ("CO2"); any case, with '-', '_' and blanks counting for
+ * nothing, is accepted too. NULL beyond the last component or name. */
+VELDRAN_API const char* veldran_component_name(size_t component, size_t name);
+
 /* The library's version, "MAJOR.MINOR.PATCH": the calculator's own. */
 VELDRAN_API const char* veldran_version(void);
 

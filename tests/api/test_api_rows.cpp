@@ -188,6 +188,32 @@ TEST(ApiRows, NotesAreFlagsAndTextsInTheNoteColumnsOrder)
     }
     EXPECT_EQ(std::string(at), notes);
     EXPECT_EQ(std::string(veldran_note_text(2)), veldran_status_text(VELDRAN_NO_RULE));
+    // The components' names, each one the composition takes: a pure
+    // component under every one of its names gives the same row.
+    EXPECT_STREQ(veldran_component_name(0, 0), "methane");
+    EXPECT_STREQ(veldran_component_name(2, 1), "CO2");
+    EXPECT_EQ(veldran_component_name(21, 0), nullptr);
+    EXPECT_EQ(veldran_component_name(0, 3), nullptr);
+    std::size_t components = 0;
+    for (; veldran_component_name(components, 0) != nullptr; ++components) {
+        veldran_settings pure = VELDRAN_SETTINGS_INIT;
+        pure.properties = 1;
+        std::string first;
+        for (std::size_t name = 0; veldran_component_name(components, name) != nullptr; ++name) {
+            const std::string composition = std::string(veldran_component_name(components, name)) + "=100%";
+            pure.composition = composition.c_str();
+            veldran_row pure_row;
+            double pure_values[16];
+            char pure_texts[4096];
+            // Helium's or water's Tr is outside the chart's: no Z, but the pseudo-criticals all the same.
+            const veldran_status status =
+                veldran_case_row(&pure, 300, 1000, 1.0, &pure_row, pure_values, 16, pure_texts, sizeof pure_texts);
+            ASSERT_TRUE(status == VELDRAN_OK || status == VELDRAN_NO_RULE) << composition << " " << status;
+            const std::string tpc = std::to_string(pure_values[6]);
+            EXPECT_EQ(name == 0 ? (first = tpc) : tpc, first) << composition;
+        }
+    }
+    EXPECT_EQ(components, 21U);
     EXPECT_STREQ(veldran_reference_name(0), "dak");
     EXPECT_EQ(veldran_reference_name(64), nullptr);
     unsigned last = 0;

@@ -149,6 +149,14 @@ static void rows_and_notes(void)
     for (i = 0; veldran_reference_name(i) != NULL; ++i) {
         printf("reference %lu: %s\n", (unsigned long)i, veldran_reference_name(i));
     }
+    for (i = 0; veldran_component_name(i, 0) != NULL; ++i) {
+        size_t name;
+        printf("component %lu:", (unsigned long)i);
+        for (name = 0; veldran_component_name(i, name) != NULL; ++name) {
+            printf(" %s", veldran_component_name(i, name));
+        }
+        printf("\n");
+    }
     one_row(NULL, VELDRAN_DEG_F, VELDRAN_PSIA, 0, '.', 100, 1000, 0.65);
     one_row("dak,HY", VELDRAN_DEG_C, VELDRAN_BARG, 0, ',', -280, -2, 0.65);
     one_row("dak", VELDRAN_DEG_F, VELDRAN_PSIA, 0, 0, -100, 100, 0.65);
