@@ -76,13 +76,12 @@ MethodZ aga8_z_at(const MethodCase& c, bool with_slope);
 // the report's normal gas compositions; the extended one -200 to 400 deg F,
 // up to 40,000 psia and its extended compositions (gas/aga8_detail.h).
 // Liquid-like: a denser root of the equation has a lower Gibbs energy, or
-// the isotherm has a two-phase loop below the root.
+// the isotherm has a two-phase loop below the root. Each text fits the
+// dialogue's line after "= none: " within 80 columns.
 inline constexpr std::array<std::string_view, method_note_limit> aga8_notes = {
-    "AGA8 DETAIL needs a gas analysis",
-    "outside AGA8 DETAIL's normal range: its Z is less certain",
-    "outside AGA8 DETAIL's extended range",
-    "AGA8 DETAIL has no gas root here",
-    "liquid-like for AGA8 DETAIL: a denser state is stable",
+    "AGA8 DETAIL needs an analysis", "outside AGA8 DETAIL's normal range: Z less certain",
+    "outside AGA8's extended range", "no gas root for AGA8 DETAIL",
+    "liquid-like for AGA8 DETAIL",
 };
 
 // In the order their columns appear in a row.
