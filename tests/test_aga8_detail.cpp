@@ -256,6 +256,17 @@ TEST(Aga8Detail, PureCo2PastItsLoopIsLiquidLike)
     EXPECT_EQ(state.status, DetailStatus::liquid_like);
 }
 
+// Pure n-decane (hexanes plus reach the dew point in the extended range)
+// at 477 K and 100 MPa: the equation's pressure stays below the case's
+// up to the densest state it is looked at (D = 4), so it has no gas root.
+TEST(Aga8Detail, NoGasRootGivesNoFigure)
+{
+    const DetailGasState state = detail_gas_state(pure(Component::n_decane), 477.0, 100000.0);
+    EXPECT_EQ(state.status, DetailStatus::no_gas_root);
+    EXPECT_EQ(state.range, DetailRange::extended);
+    EXPECT_NEAR(state.molar_mass, 142.285, 1e-12);
+}
+
 TEST(Aga8Detail, BeyondTheExtendedRangeGivesNoFigure)
 {
     struct Case {
