@@ -409,6 +409,12 @@ const char* analysis_problem(Options& options, std::string_view& argument)
                 return "--composition gives the H2S, CO2 and N2 itself: it takes no";
             }
         }
+        // Its H2S, CO2 and N2 are given for every case: a table's column of one is refused beside it.
+        for (std::size_t input = case_own_inputs; input < case_input_count; ++input) {
+            if (case_inputs[input].unit_kind == InputUnitKind::mole_fraction && !case_inputs[input].option.empty()) {
+                options.settings.inputs_given_by_option |= input_bit(input);
+            }
+        }
         cases.composition = reading.composition;
         if (const AnalysisProblem problem = settle_analysis(cases, options.pseudo_critical_named);
             problem != AnalysisProblem::none) {

@@ -364,9 +364,12 @@ std::string settle_units(HeaderReading& reading, const TableSettings& settings,
     for (std::size_t input = case_own_inputs; input < case_input_count; ++input) {
         const int column = layout.column_of[input];
         if (column >= 0 && (settings.inputs_given_by_option & input_bit(input)) != 0) {
+            // A gas analysis gives its H2S, CO2 and N2 for every case itself.
+            const std::string_view option =
+                settings.cases.composition ? std::string_view("--composition") : case_inputs[input].option;
             return column_text(static_cast<std::size_t>(column), contents[static_cast<std::size_t>(column)]) +
-                   " gives " + std::string(case_inputs[input].name) + " row by row, and " +
-                   std::string(case_inputs[input].option) + " gives it for every case; give one of the two";
+                   " gives " + std::string(case_inputs[input].name) + " row by row, and " + std::string(option) +
+                   " gives it for every case; give one of the two";
         }
     }
     if (names.empty()) {

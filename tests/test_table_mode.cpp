@@ -616,6 +616,12 @@ TEST(TableMode, CompositionGivesKaysRuleAndNotesTheGravityGiven)
     EXPECT_NE(normalised.output.find(",analysis normalised from its sum of 99.5000 %; gravity as given"),
               std::string::npos)
         << normalised.output;
+    // An H2S, CO2 or N2 column beside the analysis, which gives them itself, is refused.
+    const ProgramRun beside = run_veldran({"--table", "--composition", "C1=0.9,C2=0.1"},
+                                          "temperature,pressure,gravity,H2S %\n100,1000,0.6,5\n");
+    EXPECT_EQ(beside.exit_status, 2);
+    EXPECT_NE(beside.errors.find("--composition gives it for every case"), std::string::npos) << beside.errors;
+    EXPECT_EQ(beside.output, "");
     const ProgramRun plus = run_veldran({"--table", "--composition", "C1=0.9,C7+=0.1"}, "100,1000,0.7\n");
     EXPECT_EQ(plus.exit_status, 2);
     EXPECT_NE(plus.errors.find("plus fraction"), std::string::npos) << plus.errors;
