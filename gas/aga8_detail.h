@@ -23,13 +23,17 @@
 
 #include "gas/gas_components.h"
 
-// The report's ranges of application. Within the normal range its stated
-// uncertainty in Z is 0.1 %: 17 to 143 deg F (264.8 to 334.8 K), pressures
-// up to 1750 psia (12.07 MPa), and the normal range of every component
-// (detail_range's table, the report's ranges of gas mixture characteristics). The extended
-// range reaches -200 to 400 deg F (144.3 to 477.6 K) and 40,000 psia
-// (275.8 MPa), with the extended range of each component and uncertainties
-// up to 1 %; outside it the equation is no reference.
+// The ranges of application of the report's 2nd edition (1992, 2nd
+// printing 1994: its normal and expanded ranges of gas mixture
+// characteristics, and its regions of uncertainty). Within the normal range
+// its stated uncertainty in Z is 0.1 %: 17 to 143 deg F (264.8 to
+// 334.8 K), pressures up to 1750 psia (12.07 MPa), and the normal range of
+// every component (detail_range's table). The extended range reaches -200
+// to 400 deg F (144.3 to 477.6 K) and 40,000 psia (275.8 MPa), with the
+// expanded range of each component and uncertainties up to 1 %; outside it
+// the equation is no reference. The 3rd edition (2017) restated the
+// regions of uncertainty (its 0.1 % region ends at 1450 psia); those are
+// not what is checked here.
 enum class DetailRange : std::uint8_t { normal, extended, beyond_extended };
 
 DetailRange detail_range(const Composition& fractions, double temperature_k, double pressure_kpa);
