@@ -380,8 +380,9 @@ const RowColumn row_columns[6] = {
 };
 
 const ReferenceColumn reference_columns[2] = {
-    {&ReferenceMethod::z_column, 6, reference_z},
-    {&ReferenceMethod::difference_column, 2, fit_minus_reference_percent},
+    {&ReferenceMethod::z_column, 6, reference_z, "", "'s Z"},
+    // U+2212, the minus sign: the fit's Z minus the method's.
+    {&ReferenceMethod::difference_column, 2, fit_minus_reference_percent, "Fit \u2212 ", " (%)"},
 };
 
 std::string_view note_text(int bit)
@@ -539,6 +540,26 @@ std::size_t column_name(char* out, const ColumnChoice& choice, const UnitChoice&
         at = append(out, at, column_suffix(absolute_form(units.pressure)));
     }
     return at;
+}
+
+std::size_t column_label(char* out, const ColumnChoice& choice, const UnitChoice& units)
+{
+    if (choice.property != nullptr) {
+        std::size_t at = append(out, 0, choice.property->report_label);
+        at = append(out, at, " (");
+        at = append(out, at, choice.property->unit_label(units));
+        return append(out, at, ")");
+    }
+    if (choice.column == nullptr) {
+        const ReferenceMethod& method = reference_methods[choice.method];
+        std::size_t at = append(out, 0, choice.of_method->label_before);
+        at = append(out, at, method.title.empty() ? method.name : method.title);
+        return append(out, at, choice.of_method->label_after);
+    }
+    if (choice.column->report_label.empty()) {
+        return column_name(out, choice, units);
+    }
+    return append(out, 0, choice.column->report_label);
 }
 
 std::optional<double> column_value(const ColumnChoice& choice, const CaseRow& row, const UnitChoice& units)

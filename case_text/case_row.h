@@ -131,6 +131,9 @@ struct ReferenceColumn {
     std::string_view ReferenceMethod::*name;
     int decimals;
     std::optional<double> (*value)(const CaseRow& row, std::size_t method);
+    // Its label in a sentence, around the method's title: "DAK's Z".
+    std::string_view label_before;
+    std::string_view label_after;
 };
 extern const ReferenceColumn reference_columns[2];
 
@@ -197,6 +200,10 @@ void for_each_column(const CaseSettings& settings, Visit&& visit)
 // text is the notes joined by joiner.
 constexpr std::size_t column_name_capacity = 64;
 std::size_t column_name(char* out, const ColumnChoice& choice, const UnitChoice& units);
+// The column as a reader is shown it beside a case: its report line's label
+// ("Reduced pressure"), a method's ("DAK's Z", "Fit − DAK (%)") or a
+// property's with its unit ("Density (lb/ft3)"); the name where it has none.
+std::size_t column_label(char* out, const ColumnChoice& choice, const UnitChoice& units);
 // A value that is not finite (an infinite input carried through, a
 // quotient beyond the double range) is none, as a missing one is;
 // column_value_as_computed gives it as it came, to tell the two apart.

@@ -57,6 +57,7 @@ struct ReferenceMethod {
     std::string_view z_column;           // its Z
     std::string_view difference_column;  // the fit's Z minus its Z, in percent of its Z
     std::string_view page_label;         // its Z's line on the dialogue's case page
+    std::string_view title = {};         // its name in a sentence ("DAK"); name where empty
 };
 
 // DAK's and Hall-Yarborough's Z at a case's Tr and Pr: their first note
@@ -93,7 +94,8 @@ inline constexpr ReferenceMethod reference_methods[] = {
      2,
      "z_dak",
      "fit_minus_dak_percent",
-     "Z, DAK"},
+     "Z, DAK",
+     "DAK"},
     {"hy",
      false,
      hy_z_at,
@@ -101,8 +103,9 @@ inline constexpr ReferenceMethod reference_methods[] = {
      2,
      "z_hy",
      "fit_minus_hy_percent",
-     "Z, Hall-Yarborough"},
-    {"aga8", true, aga8_z_at, aga8_notes, 5, "z_aga8", "fit_minus_aga8_percent", "Z, AGA8 DETAIL"},
+     "Z, Hall-Yarborough",
+     "Hall-Yarborough"},
+    {"aga8", true, aga8_z_at, aga8_notes, 5, "z_aga8", "fit_minus_aga8_percent", "Z, AGA8 DETAIL", "AGA8 DETAIL"},
 };
 inline constexpr std::size_t reference_method_count = std::size(reference_methods);
 

@@ -37,7 +37,7 @@ int report_usage_error(const Options& options)
 
 }  // namespace
 
-int run_dialogue_command(int argc, char** argv, CaseObserver observe_case)
+int run_dialogue_command(int argc, char** argv, DialogueHooks hooks)
 {
     const Options options = parse_options(argc, argv);
     if (options.action == Action::usage_error) {
@@ -46,7 +46,8 @@ int run_dialogue_command(int argc, char** argv, CaseObserver observe_case)
     if (options.action != Action::run_dialogue) {
         return status_usage;
     }
-    return run_interactive(options.settings.cases, observe_case);
+    hooks.opening_pages = hooks.opening_pages && !options.skip_opening;
+    return run_interactive(options.settings.cases, hooks);
 }
 
 int run_table_command(int argc, char** argv)
@@ -82,12 +83,16 @@ int veldran_main(int argc, char** argv)
     case Action::run_dialogue:
         break;
     }
-    end_program(run_interactive(options.settings.cases));
+    DialogueHooks hooks;
+    hooks.opening_pages = !options.skip_opening;
+    end_program(run_interactive(options.settings.cases, hooks));
 }
 
-int run_interactive(const CaseSettings& settings, CaseObserver observe_case)
+int run_interactive(const CaseSettings& settings, const DialogueHooks& hooks)
 {
     console_start();
-    show_opening_screens();
-    return run_dialogue(settings, observe_case);
+    if (hooks.opening_pages) {
+        show_opening_screens();
+    }
+    return run_dialogue(settings, hooks);
 }

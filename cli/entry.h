@@ -12,15 +12,16 @@
 int veldran_main(int argc, char** argv);
 
 // The interactive program without its command line: the console set up, the
-// opening pages, then the dialogue with the given settings; returns the
-// dialogue's exit status. observe_case, if given, is told of each case.
-int run_interactive(const CaseSettings& settings = {}, CaseObserver observe_case = nullptr);
+// opening pages (unless hooks.opening_pages is false), then the dialogue
+// with the given settings and hooks; returns the dialogue's exit status.
+int run_interactive(const CaseSettings& settings = {}, const DialogueHooks& hooks = {});
 
 // The dialogue as `veldran OPTIONS` with this command line would run it (its
-// units, reference methods and properties), with observe_case told of each
-// case: a usage error's status (2) with its message on standard error, or
-// the dialogue's. A command line for anything but the dialogue is refused.
-int run_dialogue_command(int argc, char** argv, CaseObserver observe_case);
+// units, reference methods, properties and --skip-opening), with the front
+// end's hooks: a usage error's status (2) with its message on standard
+// error, or the dialogue's. A command line for anything but the dialogue is
+// refused.
+int run_dialogue_command(int argc, char** argv, DialogueHooks hooks);
 
 // Table mode as `veldran --table ...` with this command line would run it,
 // returning the exit status instead of ending the program (the web page runs

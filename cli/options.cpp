@@ -204,6 +204,12 @@ const char* choose_standard(Options& options, const char* value)
     return nullptr;
 }
 
+const char* ask_to_skip_opening(Options& options, const char* /*value*/)
+{
+    options.skip_opening = true;
+    return nullptr;
+}
+
 constexpr OptionRule option_rules[] = {
     {"-h", "--help", false, ask_for_help},
     {"-V", "--version", false, ask_for_version},
@@ -222,6 +228,7 @@ constexpr OptionRule option_rules[] = {
     {nullptr, "--standard", true, choose_standard},
     {nullptr, "--columns", true, choose_columns},
     {nullptr, "--composition", true, choose_composition},
+    {nullptr, "--skip-opening", false, ask_to_skip_opening},
 };
 
 // Whether the action chosen so far reads operands (file names, say).
@@ -715,6 +722,8 @@ std::string_view help_text()
            "  --columns LIST   with --table, the columns that give the inputs, by the\n"
            "                   header's name or by position from 1, as\n"
            "                   temperature=BHT,pressure=3,gravity=SG (or 2,3,4 in order)\n"
+           "  --skip-opening   start the dialogue at its first case, without the logo\n"
+           "                   and title pages\n"
            "  --decimal-comma  with --table, fields split by ';', tabs or spaces and a\n"
            "                   comma as the decimal mark, in the rows read and written\n"
            "  --no-progress    with --table, no progress line on standard error (one is\n"

@@ -28,6 +28,9 @@ struct Options {
     std::span<char*> operands;
     // --jobs N: with --table, the threads that compute rows; 0 for the default.
     int jobs = 0;
+    // --skip-opening: the dialogue starts at its first case page, without the
+    // logo and title pages.
+    bool skip_opening = false;
     // What the options set, read into the one value table mode takes: the
     // units (the dialogue's too), --reference's methods (a comma-separated
     // list of names, in any case), a unit's being set by an option (a

@@ -190,13 +190,21 @@ void report_case(const Answers& answers, const CaseRow& row, const CaseSettings&
 
 }  // namespace
 
-int run_dialogue(const CaseSettings& settings, CaseObserver observe_case)
+int run_dialogue(const CaseSettings& first_settings, const DialogueHooks& hooks)
 {
+    CaseSettings settings = first_settings;
     const UnitChoice& units = settings.units;
-    const Questions questions = questions_for(units);
-    prompt("\n\n    Enter Any key ");
-    for (;;) {
-        wait_key();
+    Questions questions = questions_for(units);
+    if (hooks.opening_pages) {
+        prompt("\n\n    Enter Any key ");
+    }
+    for (bool first = true;; first = false) {
+        if (!first || hooks.opening_pages) {
+            wait_key();
+        }
+        if (hooks.next_settings != nullptr && hooks.next_settings(settings)) {
+            questions = questions_for(units);
+        }
         new_page();
         double temperature = 0.0;
         if (!ask_temperature(questions, temperature)) {
@@ -208,8 +216,8 @@ int run_dialogue(const CaseSettings& settings, CaseObserver observe_case)
         const CaseRow row = fill_row(inputs, 0, settings);
         report_case(answers, row, settings);
         prompt("\n\nEnter any key to continue ");
-        if (observe_case != nullptr) {
-            observe_case(row, settings);
+        if (hooks.observe_case != nullptr) {
+            hooks.observe_case(row, settings);
         }
     }
 }

@@ -279,6 +279,25 @@ const std::string worked_figures =
     "\n                     Z factor            = 0.864296"
     "\n                     Supercomp.          = 1.075644";
 
+// --skip-opening starts at the first case page: no logo, no title page and
+// no key wait before the first question, so the input is the answers alone.
+// From there every byte is as with the opening pages, and with other
+// options too.
+TEST(Transcript, SkipOpeningStartsAtTheFirstCasePage)
+{
+    const ProgramRun skipped = run_with({"--skip-opening"}, "100\n1000\n0.65\n\n0\n");
+    expect_clean_exit(skipped);
+    EXPECT_EQ(skipped.output, case_page("100", "1000", "0.65", worked_report) + page + "0\n");
+    const ProgramRun opened = run_with({}, opening_keys + "\n100\n1000\n0.65\n\n0\n");
+    expect_clean_exit(opened);
+    EXPECT_EQ(opened.output, start + skipped.output);
+    const ProgramRun with_references = run_with({"--reference", "dak", "--skip-opening"}, "100\n1000\n0.65\n\n0\n");
+    const ProgramRun references_opened = run_with({"--reference", "dak"}, opening_keys + "\n100\n1000\n0.65\n\n0\n");
+    expect_clean_exit(with_references);
+    EXPECT_EQ(references_opened.output, start + with_references.output);
+    EXPECT_NE(with_references.output.find("DAK"), std::string::npos) << with_references.output;
+}
+
 // The worked case typed in each pair of units: the page names the units in
 // the same columns, the first line says which zero ends, and P/Z is in the
 // pressure unit's absolute form with its decimals. 1000 psia / 0.864296 is

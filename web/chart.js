@@ -6,9 +6,15 @@
 'use strict';
 
 const chart_pr_to = 15;
-// One colour a temperature band: below the fit's range, its four bands,
-// above its range.
-const chart_band_colours = ['#9e9e9e', '#7b3294', '#2c7fb8', '#1a9850', '#d95f02', '#636363'];
+// One colour a temperature band: below the fit's range, its four bands from
+// cold to hot, above its range. They are six of Okabe and Ito's colours for
+// readers with any colour vision ("Color Universal Design", 2008): grey,
+// blue, sky blue, yellow, vermillion and black, which stay apart from each
+// other and from the white ground under protanopia, deuteranopia and
+// tritanopia as Machado, Oliveira and Fernandes (2009) model them.
+const chart_band_colours = ['#999999', '#0072B2', '#56B4E9', '#F0E442', '#D55E00', '#000000'];
+// A table's point, in CSS pixels a side: large enough to tell its colour.
+const chart_point_px = 5;
 
 function svg_element(name, attributes, text) {
   const element = document.createElementNS('http://www.w3.org/2000/svg', name);
@@ -94,7 +100,8 @@ function table_points_image(points, x, y, area) {
       context.fillStyle = chart_band_colours[Math.min(band - 1, chart_band_colours.length - 1)];
       const at_x = (x((column + 0.5) / points.width * points.pr_to) - area.x) * scale;
       const at_y = (y((row + 0.5) / points.height * points.z_to) - area.y) * scale;
-      context.fillRect(at_x - 1.5, at_y - 1.5, 3, 3);
+      const side = chart_point_px * scale;
+      context.fillRect(at_x - side / 2, at_y - side / 2, side, side);
     }
   }
   return svg_element('image', {id: 'table-points', href: canvas.toDataURL(), x: area.x, y: area.y,

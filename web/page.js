@@ -152,7 +152,8 @@
   }
 
   // Every figure of the case's row that the terminal's report does not
-  // show, named as table mode names its columns: the references' Z and the
+  // show, under the label the program gives it ("DAK's Z") and keyed by
+  // the name table mode gives its column: the references' Z and the
   // properties, as the program computed and wrote them.
   function show_case_figures(columns) {
     const reported = ['reduced_pressure', 'reduced_temperature', 'z_factor', 'supercompressibility'];
@@ -161,7 +162,7 @@
         const row = document.createElement('tr');
         row.dataset.column = column.name;
         const name = document.createElement('td');
-        name.textContent = column.name;
+        name.textContent = column.label;
         const value = document.createElement('td');
         value.textContent = column.value === null ? 'none' : column.text;
         row.append(name, value);
@@ -257,6 +258,9 @@
           show_case(figures);
         }
       },
+      // Asked by the program before each case page: a choice made while the
+      // dialogue runs applies from the next case, the dialogue kept.
+      dialogue_words: () => dialogue_arguments(),
     };
     const words = dialogue_arguments();
     create_veldran({noInitialRun: true, veldran_page: page, print: () => {}, printErr: (line) => console.warn(line)})
@@ -300,11 +304,8 @@
     keys.push(data);
   });
   document.getElementById('restart').addEventListener('click', start_dialogue);
-  for (const id of ['dialogue-temperature-unit', 'dialogue-pressure-unit', 'dialogue-references',
-                    'dialogue-properties']) {
-    // A new choice starts the dialogue again with it.
-    document.getElementById(id).addEventListener('change', start_dialogue);
-  }
+  // A new choice under the terminal does not start the dialogue again: the
+  // program asks for the choices before each case page (dialogue_words).
 
   // ---- The table of cases ----
 
@@ -397,8 +398,7 @@
                         'the Atmosphere must be a positive number, in the pressure unit chosen; it is $1');
     text = text.replace(/^--(h2s|co2) takes (.*), not (.*)$/, (whole, gas, what, given) =>
       `the ${gas.toUpperCase()} must be ${what}; it is ${given}`);
-    text = text.replace(/; the fields look like decimal commas[^]*$/, '; the fields look like decimal commas: ' +
-                        'tick Decimal commas');
+    text = text.replace(/give --decimal-comma/g, 'tick Decimal commas');
     text = text.replace(/give --(temperature|pressure)-unit/g, (whole, quantity) =>
       `choose its unit under ${quantity === 'temperature' ? 'Temperature' : 'Pressure'}`);
     // Any option still named is named by the panel's choice that sets it.
@@ -548,6 +548,11 @@
     return table.name === '-' ? 'The pasted rows' : table.name;
   }
 
+  // "The pasted rows were", "wells.csv was".
+  function source_title_was() {
+    return `${source_title()} ${table.name === '-' ? 'were' : 'was'}`;
+  }
+
   function show_running() {
     element('table-download').hidden = true;
     element('table-messages').hidden = true;
@@ -595,7 +600,7 @@
     const data = {state: 'done', rows: message.rows, seconds, exitStatus: message.status,
                   computeMs: message.compute_ms.toFixed(1)};
     if (refused) {
-      set_status(`${source_title()} was not computed: see below.`, data);
+      set_status(`${source_title_was()} not computed: see below.`, data);
       return;
     }
     if (message.read_error !== null) {
@@ -685,26 +690,39 @@
       return table.words.includes('--decimal-comma') ? ';' : ',';
     }
 
-    // The grid's columns: each as wide as its name and the first rows need.
+    // The grid's columns: each as wide as its name and the first rows need,
+    // but a column empty in all of those rows (most often the note) only
+    // as wide as a narrow mark, its name in the header's tooltip, so that
+    // it pushes no figure out of sight.
     settle_columns() {
       if (this.columns !== null || this.whole_lines() === 0) {
         return;
       }
       const names = split_fields(this.line(0), this.separator());
-      const widths = names.map((name) => name.length);
+      const widths = names.map(() => 0);
       for (let i = 1; i < Math.min(this.whole_lines(), 200); ++i) {
         split_fields(this.line(i), this.separator()).forEach((field, column) => {
           widths[column] = Math.max(widths[column] || 0, field.length);
         });
       }
-      this.columns = names.map((name, i) => ({name, width: Math.min(Math.max(widths[i], 4), 60)}));
+      const empty_width = 2;
+      this.columns = names.map((name, i) => ({
+        name, empty: widths[i] === 0,
+        width: widths[i] === 0 ? empty_width : Math.min(Math.max(widths[i], name.length, 4), 60),
+      }));
       const template = this.columns.map((column) => `${column.width + 2}ch`).join(' ');
       const grid = element('table-grid');
       grid.style.setProperty('--columns', template);
       const total = this.columns.reduce((sum, column) => sum + column.width + 2, 0);
       grid.style.setProperty('--row-width', `${total}ch`);
       const header = element('table-grid-header');
-      header.replaceChildren(...this.columns.map((column) => cell(column.name)));
+      header.replaceChildren(...this.columns.map((column) => {
+        const name = cell(column.name);
+        name.title = column.name;
+        name.classList.toggle('empty-column', column.empty);
+        return name;
+      }));
+      grid.dataset.emptyColumns = this.columns.filter((column) => column.empty).map((column) => column.name).join(',');
     }
 
     show() {

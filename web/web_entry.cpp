@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "case_text/case_row.h"
 #include "case_text/case_settings.h"
 #include "cli/entry.h"
+#include "cli/options.h"
 #include "console/console.h"
 #include "gas/dak.h"
 #include "gas/fit_bands.h"
@@ -28,8 +30,27 @@ EM_JS(void, start_page_case, (), {
     Module.veldran_case = [];
 });
 
-EM_JS(void, add_page_case_column, (const char* name, int has_value, double value, const char* text), {
-    Module.veldran_case.push({name: UTF8ToString(name), value: has_value ? value : null, text: UTF8ToString(text)});
+EM_JS(void, add_page_case_column, (const char* name, const char* label, int has_value, double value,
+                                   const char* text), {
+    Module.veldran_case.push({name: UTF8ToString(name), label: UTF8ToString(label), value: has_value ? value : null,
+                              text: UTF8ToString(text)});
+});
+
+// The page's choices for the dialogue, as the words of a command line, each
+// ended by a NUL, into buffer: their length, or -1 where the page gives none
+// or they do not fit.
+EM_JS(int, page_dialogue_words, (char* buffer, int capacity), {
+    const page = Module.veldran_page;
+    if (!page || !page.dialogue_words) {
+        return -1;
+    }
+    const nul = String.fromCharCode(0);
+    const bytes = new TextEncoder().encode(page.dialogue_words().map((word) => word + nul).join(""));
+    if (bytes.length > capacity) {
+        return -1;
+    }
+    HEAPU8.set(bytes, buffer);
+    return bytes.length;
 });
 
 EM_JS(void, show_page_case, (), {
@@ -58,7 +79,7 @@ CaseSettings page_case_settings(const CaseSettings& dialogue)
 
 // Each case the dialogue reports goes to the page as values: every column of
 // its row (the row description's), with its name, value and text as table
-// mode writes it. The notes are left out: the dialogue's row has none of
+// mode writes it, and its label as a reader is shown it. The notes are left out: the dialogue's row has none of
 // the inputs as written.
 void show_case(const CaseRow& dialogue_row, const CaseSettings& dialogue_settings)
 {
@@ -73,12 +94,39 @@ void show_case(const CaseRow& dialogue_row, const CaseSettings& dialogue_setting
         }
         char name[column_name_capacity + 1];
         name[column_name(name, column, settings.units)] = '\0';
+        char label[column_name_capacity + 1];
+        label[column_label(label, column, settings.units)] = '\0';
         char text[column_text_capacity + 1];
         text[column_text(text, column, row, settings.units, '.', "; ")] = '\0';
         const std::optional<double> value = column_value(column, row, settings.units);
-        add_page_case_column(name, value.has_value() ? 1 : 0, value.value_or(0.0), text);
+        add_page_case_column(name, label, value.has_value() ? 1 : 0, value.value_or(0.0), text);
     }
     show_page_case();
+}
+
+// Before each case page: the page's choices as they are now, read as the
+// command line that started the dialogue was, so that a choice made while
+// the dialogue runs applies from the next case on, the dialogue kept.
+bool page_settings(CaseSettings& settings)
+{
+    constexpr int most_words = 32;
+    char words[1024];
+    const int length = page_dialogue_words(words, static_cast<int>(sizeof words));
+    if (length <= 0) {
+        return false;
+    }
+    char* argv[most_words + 1];
+    int argc = 0;
+    for (int at = 0; at < length && argc < most_words; at += static_cast<int>(std::strlen(words + at)) + 1) {
+        argv[argc++] = words + at;
+    }
+    argv[argc] = nullptr;
+    const Options options = parse_options(argc, argv);
+    if (options.action != Action::run_dialogue) {
+        return false;
+    }
+    settings = options.settings.cases;
+    return true;
 }
 
 }  // namespace
@@ -91,7 +139,10 @@ extern "C" {
 // ends, or with status 2 and the message when an option is refused.
 EMSCRIPTEN_KEEPALIVE int web_start_dialogue(int argc, char** argv)
 {
-    end_program(run_dialogue_command(argc, argv, show_case));
+    DialogueHooks hooks;
+    hooks.observe_case = show_case;
+    hooks.next_settings = page_settings;
+    end_program(run_dialogue_command(argc, argv, hooks));
 }
 
 // Table mode with the words of a command line (veldran --table, the options

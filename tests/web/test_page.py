@@ -20,6 +20,7 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select
 
 import browser
+import colour_vision
 
 PAGE = None
 NATIVE = None
@@ -129,6 +130,15 @@ class DialogueInThePage(unittest.TestCase):
         self.assertIn("z_hy", shown)
         self.assertIn("density_lb_ft3", shown)
         self.assertEqual(shown, {name: expected[name] for name in shown})
+        # Each figure under its label in words, never its column's name.
+        labels = {row.get_attribute("data-column"): row.find_elements(By.TAG_NAME, "td")[0].text
+                  for row in self.page.driver.find_elements(By.CSS_SELECTOR, "#case-figures tr")}
+        self.assertEqual({name: labels[name] for name in ("z_dak", "fit_minus_dak_percent", "z_hy",
+                                                           "fit_minus_hy_percent", "density_lb_ft3")},
+                         {"z_dak": "DAK's Z", "fit_minus_dak_percent": "Fit \u2212 DAK (%)",
+                          "z_hy": "Hall-Yarborough's Z", "fit_minus_hy_percent": "Fit \u2212 Hall-Yarborough (%)",
+                          "density_lb_ft3": "Density (lb/ft3)"})
+        self.assertEqual([label for label in labels.values() if "_" in label], [])
 
     def test_the_dialogues_choices_are_its_options_and_its_case_page_is_the_programs(self):
         self.page.wait_for_screen("Enter any key")
@@ -145,6 +155,30 @@ class DialogueInThePage(unittest.TestCase):
         report = native[native.index("Reduced pressure"):native.index("Enter any key to continue")]
         lines = [line.rstrip() for line in report.split("\n") if line.strip()]
         self.assertGreater(len(lines), 8, "the native case page has the methods' and the properties' lines")
+        start = next(i for i, row in enumerate(rows) if "Reduced pressure" in row)
+        self.assertEqual([row for row in rows[start:] if row.strip()][:len(lines)],
+                         [" " * 21 + lines[0].lstrip()] + lines[1:])
+
+    def test_an_option_ticked_mid_dialogue_keeps_it_and_applies_from_the_next_case(self):
+        self.page.through_opening_pages()
+        self.page.type("100", Keys.ENTER, "1000", Keys.ENTER, "0.65", Keys.ENTER)
+        rows = self.page.wait_for_screen("Enter any key to continue")
+        self.assertEqual(rows[10:15], WORKED_REPORT)
+        self.page.driver.find_element(By.ID, "dialogue-properties").click()
+        # The page the case is on stays: no new run, no logo.
+        self.assertFalse(self.page.driver.find_element(By.ID, "ended").is_displayed())
+        rows = self.page.wait_for_screen("Enter any key to continue")
+        self.assertEqual(rows[10:15], WORKED_REPORT)
+        self.assertNotIn("D E V I A T I O N", "\n".join(browser.screen(self.page.driver)))
+        self.page.type("x")
+        self.page.wait_for_screen("Enter temperature of gas in deg F")
+        self.page.type("100", Keys.ENTER, "1000", Keys.ENTER, "0.65", Keys.ENTER)
+        rows = [row.rstrip() for row in self.page.wait_for_screen("Enter any key to continue")]
+        native = subprocess.run([NATIVE, "--properties"], input=b"xx100\n1000\n0.65\n", capture_output=True,
+                                timeout=60).stdout.decode()
+        report = native[native.index("Reduced pressure"):native.index("Enter any key to continue")]
+        lines = [line.rstrip() for line in report.split("\n") if line.strip()]
+        self.assertGreater(len(lines), 5, "the native case page has the properties' lines")
         start = next(i for i, row in enumerate(rows) if "Reduced pressure" in row)
         self.assertEqual([row for row in rows[start:] if row.strip()][:len(lines)],
                          [" " * 21 + lines[0].lstrip()] + lines[1:])
@@ -320,6 +354,37 @@ class TablePanel(TableSession):
         browser.wait_for("the table's points on the chart", lambda: "The table: 4 rows drawn." in
                          self.page.driver.find_element(By.ID, "chart-note").text)
 
+    def test_the_tables_points_are_large_in_colours_every_reader_tells_apart(self):
+        self.choose_table("one.csv", b"100,1000,0.65\n")
+        browser.wait_for("the table's point on the chart", lambda: "The table: 1 rows drawn." in
+                         self.page.driver.find_element(By.ID, "chart-note").text)
+        # The point's area in CSS pixels, from the image the chart draws.
+        drawn = self.page.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            const points = document.getElementById('table-points');
+            const image = new Image();
+            image.onload = () => {
+              const canvas = document.createElement('canvas');
+              canvas.width = image.naturalWidth;
+              canvas.height = image.naturalHeight;
+              const context = canvas.getContext('2d');
+              context.drawImage(image, 0, 0);
+              const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
+              let opaque = 0;
+              for (let i = 3; i < pixels.length; i += 4) {
+                opaque += pixels[i] > 0 ? 1 : 0;
+              }
+              const scale = canvas.width / Number(points.getAttribute('width'));
+              done({area: opaque / (scale * scale), colours: chart_band_colours});
+            };
+            image.src = points.getAttribute('href');""")
+        self.assertGreaterEqual(drawn["area"], 16, "a table's point is smaller than 4 px a side")
+        # The bands' colours stay apart from each other and from the white
+        # ground for every kind of colour vision.
+        closest = colour_vision.closest_pairs(drawn["colours"] + ["#ffffff"])
+        self.assertEqual({vision: distance for vision, distance in closest.items() if distance < 20}, {},
+                         f"colours too close in CIELAB for some readers: {drawn['colours']}")
+
     def test_both_reference_columns_are_veldran_tables_reference_list(self):
         self.page.driver.find_element(By.ID, "table-dak").click()
         self.page.driver.find_element(By.ID, "table-hy").click()
@@ -453,6 +518,44 @@ class TablePanel(TableSession):
                                  or "", messages.rstrip("\n").replace(path, name))
                 self.page.driver.find_element(By.ID, "table-download").click()
                 self.assertEqual(self.downloaded(name.replace(".csv", "-veldran.csv")), expected)
+
+    def test_pasted_rows_refused_and_decimal_commas_are_told_in_plain_words(self):
+        self.page.driver.find_element(By.ID, "table-h2s").send_keys("5", Keys.TAB)
+        self.page.driver.find_element(By.ID, "table-paste").send_keys("100,1000,0.65\n")
+        self.page.driver.find_element(By.ID, "table-run").click()
+        self.wait_until_done()
+        self.assertEqual(self.page.driver.find_element(By.ID, "table-status").text,
+                         "The pasted rows were not computed: see below.")
+        self.page.driver.find_element(By.ID, "table-h2s").clear()
+        path = self.choose_table("commas.csv", b"37,78;68,95;0,65\n")
+        browser.wait_for("the table's status", lambda: "commas.csv" in self.page.driver.find_element(
+            By.ID, "table-status").text and self.status("data-state") == "done", state=self.table_state)
+        _, messages, exit_status = self.native_table(path)
+        self.assertEqual(exit_status, 1)
+        self.assertIn("give --decimal-comma", messages)
+        shown = self.page.driver.find_element(By.ID, "table-messages").text
+        self.assertTrue(shown.endswith("if its commas are decimal marks, tick Decimal commas"), shown)
+
+    def test_an_empty_note_column_is_drawn_narrow_and_a_full_one_is_not(self):
+        widths = {}
+        for name, rows in (("plain.csv", b"100,1000,0.65\n200,3000,0.8\n"),
+                           ("noted.csv", b"100,1000,0.65\n-100,1000,0.65\n")):
+            self.choose_table(name, rows)
+            browser.wait_for("the table's status", lambda: name in self.page.driver.find_element(
+                By.ID, "table-status").text and self.status("data-state") == "done", state=self.table_state)
+            widths[name] = self.page.driver.execute_script(
+                "const header = [...document.querySelectorAll('#table-grid-header span')];"
+                "const note = header.find((cell) => cell.title === 'note');"
+                "return [note.getBoundingClientRect().width, header[0].getBoundingClientRect().width,"
+                " document.getElementById('table-grid').dataset.emptyColumns];")
+            self.page.driver.refresh()
+            self.page.wait_for_screen("Enter any key")
+        # Empty, the note column is narrower than its own name needs, and the
+        # grid says so; with a note in it, it is as wide as the note.
+        self.assertEqual(widths["plain.csv"][2], "note")
+        self.assertLess(widths["plain.csv"][0], widths["plain.csv"][1] / 3, widths)
+        self.assertEqual(widths["noted.csv"][2], "")
+        self.assertGreater(widths["noted.csv"][0], widths["plain.csv"][1], widths)
 
     def test_pasted_rows_give_the_rows_of_standard_input(self):
         pasted = "100,1000,0.65\n200,3000,0.8\n"
