@@ -1,6 +1,7 @@
 #include "case_text/reference_methods.h"
 
 #include "gas/aga8_detail.h"
+#include "gas/gerg2008.h"
 
 namespace {
 
@@ -106,6 +107,37 @@ MethodZ aga8_z_at(const MethodCase& c, bool with_slope)
     }
     figures.has_z = true;
     figures.notes = state.range == DetailRange::normal ? 0U : 1U << 1;
+    figures.z = state.z;
+    // dZ/dPr at constant Tr is dZ/dP at constant T times Ppc, P/Pr.
+    figures.slope = with_slope ? state.dz_dp * c.pressure_kpa / c.pr : 0.0;
+    figures.density_kg_m3 = state.density;
+    figures.dz_dp_1_kpa = state.dz_dp;
+    return figures;
+}
+
+MethodZ gerg_z_at(const MethodCase& c, bool with_slope)
+{
+    const Gerg2008Result state = gerg2008_at(*c.composition, c.temperature_k, c.pressure_kpa);
+    MethodZ figures{};
+    switch (state.state) {
+    case Gerg2008State::invalid_composition:
+        figures.notes = 1U << 0;
+        return figures;
+    case Gerg2008State::outside_extended_range:
+        figures.notes = 1U << 2;
+        return figures;
+    case Gerg2008State::no_root:
+    case Gerg2008State::no_convergence:
+        figures.notes = 1U << 3;
+        return figures;
+    case Gerg2008State::liquid_like:
+        figures.notes = 1U << 4;
+        return figures;
+    case Gerg2008State::ok:
+        break;
+    }
+    figures.has_z = true;
+    figures.notes = state.outside_normal_range ? 1U << 1 : 0U;
     figures.z = state.z;
     // dZ/dPr at constant Tr is dZ/dP at constant T times Ppc, P/Pr.
     figures.slope = with_slope ? state.dz_dp * c.pressure_kpa / c.pr : 0.0;

@@ -85,6 +85,26 @@ inline constexpr std::array<std::string_view, method_note_limit> aga8_notes = {
     "liquid-like for AGA8 DETAIL",
 };
 
+// GERG-2008's Z (AGA8 Part 2) from the case's gas analysis, temperature
+// and pressure (gas/gerg2008.h), with the equation's own density; its notes
+// are those of gerg_notes.
+MethodZ gerg_z_at(const MethodCase& c, bool with_slope);
+
+// GERG-2008's notes, in the order of AGA8 DETAIL's: the first is every
+// method's that needs a gas analysis and has none; the second comes with a
+// Z, the others instead of one. The normal range is 90 to 450 K (-298 to
+// 350 deg F) up to 35 MPa (5076 psia), the extended one 60 to 700 K (-352
+// to 800 deg F) up to 70 MPa (10,153 psia), for any composition of the 21
+// components (Kunz and Wagner 2012). No gas root: none found, or its
+// density did not settle. Liquid-like: the isotherm folds back below the
+// pressure, or a denser root has the lower Gibbs energy. Each text fits the
+// dialogue's line after "= none: " within 80 columns.
+inline constexpr std::array<std::string_view, method_note_limit> gerg_notes = {
+    "GERG-2008 needs an analysis",   "outside GERG-2008's normal range: Z less certain",
+    "outside GERG's extended range", "no gas root for GERG-2008",
+    "liquid-like for GERG-2008",
+};
+
 // In the order their columns appear in a row.
 inline constexpr ReferenceMethod reference_methods[] = {
     {"dak",
@@ -106,6 +126,7 @@ inline constexpr ReferenceMethod reference_methods[] = {
      "Z, Hall-Yarborough",
      "Hall-Yarborough"},
     {"aga8", true, aga8_z_at, aga8_notes, 5, "z_aga8", "fit_minus_aga8_percent", "Z, AGA8 DETAIL", "AGA8 DETAIL"},
+    {"gerg", true, gerg_z_at, gerg_notes, 5, "z_gerg", "fit_minus_gerg_percent", "Z, GERG-2008", "GERG-2008"},
 };
 inline constexpr std::size_t reference_method_count = std::size(reference_methods);
 

@@ -58,7 +58,8 @@ TEST(CommandLine, RefusedArgumentsGiveStatus2AndTheReasonOnStandardError)
         {{"\x1b[2J"}, "veldran: unexpected argument '\\x1b[2J'\n"},
         {{"x\x1b]0;TITLE\x07\nveldran: all OK"},
          "veldran: unexpected argument 'x\\x1b]0;TITLE\\x07\\x0aveldran: all OK'\n"},
-        {{"--table", "--reference", "it's \\"}, "veldran: --reference takes only dak, hy or aga8, not 'it\\'s \\\\'\n"},
+        {{"--table", "--reference", "it's \\"},
+         "veldran: --reference takes only dak, hy, aga8 or gerg, not 'it\\'s \\\\'\n"},
         {{"d\xc3\xa9j\xc3\xa0-vu\xc2\x9b"}, "veldran: unexpected argument 'd\xc3\xa9j\xc3\xa0-vu\\xc2\\x9b'\n"},
         {{std::string(300, 'a')}, "veldran: unexpected argument '" + std::string(253, 'a') + "...'\n"},
     };

@@ -295,9 +295,10 @@ typedef struct veldran_settings {
 /* The notes of a row, one bit each, in the order its note column writes
  * them: the inputs' as given, the fit's, then each reference method's own
  * (veldran_reference_name(i) names method i): DAK's and Hall-Yarborough's
- * two, its Tr, then its Pr, outside its range; AGA8 DETAIL's five (no gas
- * analysis, outside its normal range, outside its extended range, no gas
- * root, liquid-like; veldran_note_text gives each). */
+ * two, its Tr, then its Pr, outside its range; AGA8 DETAIL's five and
+ * then GERG-2008's five, each (no gas analysis, outside its normal range,
+ * outside its extended range, no gas root, liquid-like; veldran_note_text
+ * gives each). */
 #define VELDRAN_NOTE_BELOW_ABSOLUTE_ZERO 0x1u
 #define VELDRAN_NOTE_PRESSURE_BELOW_ZERO 0x2u
 #define VELDRAN_NOTE_NO_RULE 0x4u
@@ -312,8 +313,8 @@ typedef struct veldran_settings {
  * gravity is not above 0; then a pseudo-critical pressure, and a
  * temperature, that is not above 0, where the row has no Pr (or Tr), no Z
  * and no property. */
-#define VELDRAN_REFERENCE_METHOD_COUNT 3
-#define VELDRAN_REFERENCE_NOTE_COUNT 9
+#define VELDRAN_REFERENCE_METHOD_COUNT 4
+#define VELDRAN_REFERENCE_NOTE_COUNT 14
 #define VELDRAN_NOTE_SUTTON_GRAVITY (0x8u << VELDRAN_REFERENCE_NOTE_COUNT)
 #define VELDRAN_NOTE_SOUR_FRACTIONS (0x10u << VELDRAN_REFERENCE_NOTE_COUNT)
 #define VELDRAN_NOTE_WICHERT_AZIZ_RANGE (0x20u << VELDRAN_REFERENCE_NOTE_COUNT)
@@ -369,7 +370,8 @@ VELDRAN_API veldran_status veldran_column_names(const veldran_settings* settings
 VELDRAN_API const char* veldran_note_text(unsigned bit);
 
 /* The name of reference method i (0, 1, ...) as veldran_settings.references
- * and --reference take it: "dak", "hy", "aga8"; NULL beyond the last. */
+ * and --reference take it: "dak", "hy", "aga8", "gerg"; NULL beyond the
+ * last. */
 VELDRAN_API const char* veldran_reference_name(size_t i);
 
 /* The names of the gas analysis's component number component (0 to 20,
