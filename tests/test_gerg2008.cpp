@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "gas/gerg2008.h"
+#include "gerg2008_alpha_points.h"
 #include "gerg2008_binary_points.h"
 #include "gerg2008_reducing_points.h"
 
@@ -140,6 +141,26 @@ TEST(Gerg2008, EveryPairsReducingFunctionsMatchASecondTranscription)
             << index_of(point.first) << " + " << index_of(point.second) << " at " << point.x_first;
         EXPECT_NEAR(reducing.molar_density, point.molar_density, 1e-13 * point.molar_density)
             << index_of(point.first) << " + " << index_of(point.second) << " at " << point.x_first;
+    }
+}
+
+// Every pure fluid's residual terms, and every departure function with its
+// F_ij, at densities and temperatures where each term counts, against
+// alpha^r worked out in 40 digits from a second transcription of the
+// published tables: to 1e-13 of the sum of the terms' magnitudes, so that
+// a coefficient changed in its sixth digit shows.
+TEST(Gerg2008, AlphaOfEveryPureFluidAndDepartureFunctionMatchesASecondTranscription)
+{
+    for (const AlphaPoint& point : gerg2008_alpha_points) {
+        Composition x{};
+        x[index_of(point.first)] = point.x_first;
+        if (point.second != point.first) {
+            x[index_of(point.second)] = 1.0 - point.x_first;
+        }
+        const Gerg2008Point p = gerg2008_point(x, point.temperature_k, point.molar_density);
+        EXPECT_NEAR(p.alpha_r, point.alpha_r, 1e-13 * point.scale)
+            << index_of(point.first) << " + " << index_of(point.second) << " at " << point.temperature_k << " K, "
+            << point.molar_density << " mol/dm3";
     }
 }
 
