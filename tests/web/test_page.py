@@ -287,8 +287,9 @@ class TableSession(unittest.TestCase):
         path = os.path.join(self.downloads, name)
         browser.wait_for(f"{name} to be downloaded", lambda: os.path.exists(path) and os.path.getsize(path) > 0,
                          state=lambda: f"the download folder holds {sorted(os.listdir(self.downloads))}")
-        # Chromium writes a download under a name of its own and renames it
-        # into place once it is whole, so the name's arrival is the end.
+        # Chromium writes a download to NAME.crdownload, keeps NAME empty
+        # meanwhile, and renames the whole file onto it: NAME with bytes in
+        # it is the whole download.
         return pathlib.Path(path).read_bytes()
 
     def wait_until_done(self, timeout=30.0):
