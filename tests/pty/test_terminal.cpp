@@ -704,11 +704,11 @@ TEST(Mixed, ABrokenOutputPipeStillRestoresTheTerminal)
     options.output_to_pipe = true;
     PtySession s;
     ASSERT_TRUE(start_session(s, binary, options)) << s.failure;
-    ASSERT_TRUE(wait_until(s, [&] { return s.piped_output.find("key ") != std::string::npos; }));
+    ASSERT_TRUE(wait_until(s, [&] { return s.piped_output.find("key ") != std::string::npos; })) << s.piped_output;
     ::close(s.output_pipe);
     s.output_pipe = -1;
     send_keys(s, " ");  // the next screen's output meets the closed pipe
-    ASSERT_TRUE(wait_for_end(s));
+    ASSERT_TRUE(wait_for_end(s)) << screen_dump(s);
     EXPECT_EQ(s.end_signal, SIGPIPE);
     expect_settings_as_at_start(s);
 }
@@ -1009,7 +1009,7 @@ TEST(TableMode, RowsAreWrittenBeforeEachWaitForTheTerminal)
             s, [&] { return ends_with(s.piped_output, typed_row); }, 5000))
             << s.piped_output;
         send_keys(s, control_key(s, VINTR));
-        ASSERT_TRUE(wait_for_end(s));
+        ASSERT_TRUE(wait_for_end(s)) << screen_dump(s);
         EXPECT_EQ(s.end_signal, SIGINT);
         EXPECT_TRUE(ends_with(s.piped_output, first_row + typed_row)) << s.piped_output;
     }
