@@ -10,7 +10,8 @@
 // byte for byte. The same cases then go as one table through table mode with
 // each set of options in table_runs (the reference methods, the sour-gas
 // correction, the pseudo-critical rules with Piper's and Kay's over a gas
-// analysis, and the properties, in field and SI units), and the two builds' tables must be the same bytes too. Exit
+// analysis, AGA8 DETAIL and GERG-2008 over gas analyses, and the properties,
+// in field and SI units), and the two builds' tables must be the same bytes too. Exit
 // status 0 when everything matches, 1 with the first difference on standard error, 2 on a usage error.
 //
 // Reuse it from any test or by hand:
@@ -173,6 +174,15 @@ const std::vector<std::string> table_runs[] = {
     {"--table", "--reference", "aga8", "--pressure-unit", "MPa", "--temperature-unit", "K", "--composition",
      "C1=77.824%,N2=2%,CO2=6%,C2=8%,C3=3%,iC4=0.15%,nC4=0.3%,iC5=0.05%,nC5=0.165%,nC6=0.215%,nC7=0.088%,"
      "nC8=0.024%,nC9=0.015%,nC10=0.009%,H2=0.4%,O2=0.5%,CO=0.2%,H2O=0.01%,H2S=0.25%,He=0.7%,Ar=0.1%"},
+    {"--table", "--reference", "hy,gerg", "--properties", "--z-from", "gerg", "--composition",
+     "CH4=96.5222%,N2=0.2595%,CO2=0.5956%,C2=1.8186%,C3=0.4596%,iC4=0.0977%,nC4=0.1007%,iC5=0.0473%,nC5=0.0324%,"
+     "nC6=0.0664%"},
+    {"--table", "--reference", "gerg", "--pressure-unit", "MPa", "--temperature-unit", "K", "--composition",
+     "C1=77.824%,N2=2%,CO2=6%,C2=8%,C3=3%,iC4=0.15%,nC4=0.3%,iC5=0.05%,nC5=0.165%,nC6=0.215%,nC7=0.088%,"
+     "nC8=0.024%,nC9=0.015%,nC10=0.009%,H2=0.4%,O2=0.5%,CO=0.2%,H2O=0.01%,H2S=0.25%,He=0.7%,Ar=0.1%"},
+    // Carbon dioxide, whose gas, liquid-like and supercritical states the
+    // case temperatures and pressures all reach.
+    {"--table", "--reference", "gerg", "--composition", "CO2=100%"},
 };
 
 std::string table_for(const std::vector<Inputs>& cases)
