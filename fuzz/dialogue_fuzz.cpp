@@ -50,15 +50,36 @@ bool all_digits(std::string_view s)
     return true;
 }
 
+// An exponent's digits: at least two, with no leading zero beyond those two.
+bool is_exponent_digits(std::string_view s)
+{
+    return all_digits(s) && s.size() >= 2 && (s.size() == 2 || s[0] != '0');
+}
+
 // A whole number as printf writes one: no leading zero unless it is 0.
 bool is_whole_number(std::string_view s)
 {
     return all_digits(s) && (s.size() == 1 || s[0] != '0');
 }
 
+// A figure beyond fixed notation's reach (10^15 and up, or too small to show
+// a digit at its decimals) in six significant digits with an exponent of at
+// least two digits: "1.72000e-01", "3.36100e+61".
+bool is_exponent_figure(std::string_view s)
+{
+    const std::size_t e = s.find('e');
+    if (e != 7 || s.size() < 11 || s[1] != '.' || s[0] < '1' || s[0] > '9') {
+        return false;
+    }
+    const std::string_view exponent = s.substr(e + 1);
+    return all_digits(s.substr(2, 5)) && (exponent[0] == '+' || exponent[0] == '-') &&
+           is_exponent_digits(exponent.substr(1));
+}
+
 // "%5.<decimals>f" as the report writes it: an optional "-", digits, and for
 // six decimals a point and exactly six digits (never inf or nan), all
-// right-aligned in at least five characters.
+// right-aligned in at least five characters; or, beyond fixed notation's
+// reach, the exponent form.
 bool is_field(std::string_view field, int decimals)
 {
     std::size_t pad = 0;
@@ -72,6 +93,9 @@ bool is_field(std::string_view field, int decimals)
     }
     if (!text.empty() && text[0] == '-') {
         text.remove_prefix(1);
+    }
+    if (is_exponent_figure(text)) {
+        return true;
     }
     if (decimals == 0) {
         return is_whole_number(text);
