@@ -1,8 +1,11 @@
 // The library's C interface (include/veldran/veldran.h): it checks what C
 // callers may pass, then fills a case's row (case_text/case_row.h) as table
 // mode and the dialogue do, so every figure, note and digit is theirs.
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -12,12 +15,15 @@
 #include "case_text/analysis_text.h"
 #include "case_text/case_inputs.h"
 #include "case_text/case_row.h"
+#include "case_text/column_names.h"
 #include "case_text/figure_text.h"
 #include "case_text/notes.h"
 #include "case_text/reference_methods.h"
 #include "case_text/report.h"
 #include "gas/dak.h"
+#include "gas/gas_analysis.h"
 #include "gas/gas_case.h"
+#include "gas/gas_components.h"
 #include "gas/report_figures.h"
 #include "gas/units.h"
 #include "veldran/veldran.h"
@@ -427,6 +433,212 @@ veldran_status report_text(double temperature, double pressure, double gravity, 
     return row.figures.has_z ? VELDRAN_OK : VELDRAN_NO_RULE;
 }
 
+// One case of the settings as a row: its figures, notes, values and texts,
+// or the status of a bad input.
+veldran_status give_case_row(const RowSettings& chosen, const CaseSettings& cases, const double (&inputs)[3],
+                             veldran_row& row, double* values, size_t value_count, char* text, size_t text_size)
+{
+    CaseRow case_row{};
+    veldran_status status = computed_case(inputs[0], inputs[1], inputs[2], cases, case_row);
+    const bool computed = status == VELDRAN_OK;
+    if (computed && !case_row.computed) {
+        status = VELDRAN_BAD_FRACTIONS;
+    } else if (computed && !case_row.figures.has_z) {
+        status = VELDRAN_NO_RULE;
+    }
+    if (computed) {
+        row.figures = case_row.computed ? figures_of(case_row, cases.units) : no_figures();
+        row.notes = case_row.notes;
+    }
+    const veldran_status given =
+        give_row(chosen, computed ? &case_row : nullptr, row, values, value_count, text, text_size);
+    // A bad input's status comes first; then a buffer too small for the texts.
+    return !computed || given == VELDRAN_OK ? status : given;
+}
+
+int unit_value(const auto& unit)
+{
+    return unit ? static_cast<int>(*unit) : -1;
+}
+
+// A name as table mode's header reads a field: an input of the
+// description, or else a gas analysis's component.
+veldran_status read_input_name(std::string_view name, veldran_input_name& read)
+{
+    read = {no_input, -1, -1, -1, 0, -1};
+    const ColumnName column = read_column_name(name);
+    if (column.input != no_input) {
+        if (column.unknown_unit || column.psi) {
+            return VELDRAN_UNKNOWN_UNIT;
+        }
+        read.input = column.input;
+        read.temperature_unit = unit_value(column.temperature_unit);
+        read.pressure_unit = unit_value(column.pressure_unit);
+        read.percent = column.percent ? 1 : 0;
+        return VELDRAN_OK;
+    }
+    if (const std::optional<ComponentColumn> component = component_column(name)) {
+        read.component = static_cast<int>(index_of(component->component));
+        read.percent = component->percent ? 1 : 0;
+        return VELDRAN_OK;
+    }
+    if (column.shown == ShownUnit::temperature || column.shown == ShownUnit::pressure) {
+        read.by_unit = column.shown == ShownUnit::temperature ? static_cast<int>(input_temperature)
+                                                              : static_cast<int>(input_pressure);
+        read.temperature_unit = unit_value(column.temperature_unit);
+        read.pressure_unit = unit_value(column.pressure_unit);
+    }
+    return VELDRAN_UNKNOWN_INPUT;
+}
+
+// A percent column's value as table mode reads its digits: the value's
+// shortest decimal moved two places, so that 6.6 (%) is the double 0.066
+// is, where dividing by 100 may land on its neighbour.
+double percent_as_fraction(double percent)
+{
+    if (!std::isfinite(percent)) {
+        return percent;
+    }
+    char digits[64];
+    const std::to_chars_result written =
+        std::to_chars(digits, digits + sizeof digits, percent, std::chars_format::scientific);
+    char* exponent_at = std::find(digits, written.ptr, 'e');
+    int exponent = 0;
+    std::from_chars(exponent_at + (exponent_at[1] == '+' ? 2 : 1), written.ptr, exponent);
+    const std::to_chars_result moved = std::to_chars(exponent_at + 1, digits + sizeof digits, exponent - 2);
+    double fraction = 0.0;
+    std::from_chars(digits, moved.ptr, fraction);
+    return fraction;
+}
+
+// What a row's named inputs gave: the case's own three and which inputs and
+// components were named.
+struct NamedInputs {
+    double own[3] = {0.0, 0.0, 0.0};
+    InputSet inputs = 0;
+    // Fields that name the temperature or pressure by their unit alone:
+    // taken where no name gives it, and refused where two would.
+    InputSet by_unit = 0;
+    double by_unit_value[2] = {0.0, 0.0};
+    bool by_unit_twice = false;
+    std::uint32_t components = 0;
+};
+
+// Whether the units a name gives, if any, are the settings'.
+bool same_units(const veldran_input_name& read, const UnitChoice& units)
+{
+    return (read.temperature_unit < 0 || read.temperature_unit == static_cast<int>(units.temperature)) &&
+           (read.pressure_unit < 0 || read.pressure_unit == static_cast<int>(units.pressure));
+}
+
+// The temperature and pressure named by their unit alone, where no name gives them.
+veldran_status take_by_unit(NamedInputs& named)
+{
+    for (const std::size_t input : {input_temperature, input_pressure}) {
+        const InputSet bit = input_bit(input);
+        if ((named.by_unit & bit) != 0 && (named.inputs & bit) == 0) {
+            if (named.by_unit_twice) {
+                return VELDRAN_UNKNOWN_INPUT;
+            }
+            named.inputs |= bit;
+            named.own[input] = named.by_unit_value[input];
+        }
+    }
+    return VELDRAN_OK;
+}
+
+veldran_status take_named_input(const veldran_input& input, const UnitChoice& units, NamedInputs& named,
+                                CaseSettings& cases)
+{
+    if (input.name == nullptr) {
+        return VELDRAN_NULL_POINTER;
+    }
+    veldran_input_name read{};
+    if (const veldran_status status = read_input_name(input.name, read); status != VELDRAN_OK) {
+        if (read.by_unit < 0 || !same_units(read, units)) {
+            return status;
+        }
+        const InputSet bit = input_bit(static_cast<std::size_t>(read.by_unit));
+        named.by_unit_twice = named.by_unit_twice || (named.by_unit & bit) != 0;
+        named.by_unit |= bit;
+        named.by_unit_value[read.by_unit] = input.value;
+        return VELDRAN_OK;
+    }
+    const double value = read.percent != 0 ? percent_as_fraction(input.value) : input.value;
+    if (read.input == no_input) {
+        const std::uint32_t bit = std::uint32_t{1} << read.component;
+        if ((named.components & bit) != 0 || given_status(value) != VELDRAN_OK) {
+            return (named.components & bit) != 0 ? VELDRAN_UNKNOWN_INPUT : given_status(value);
+        }
+        named.components |= bit;
+        analysis_inputs[read.component].set(cases, value);
+        return VELDRAN_OK;
+    }
+    const auto input_index = static_cast<std::size_t>(read.input);
+    if (!same_units(read, units) || (named.inputs & input_bit(input_index)) != 0) {
+        return VELDRAN_UNKNOWN_INPUT;
+    }
+    named.inputs |= input_bit(input_index);
+    if (input_index < case_own_inputs) {
+        named.own[input_index] = value;
+    } else {
+        case_inputs[input_index].set(cases, value);
+    }
+    return VELDRAN_OK;
+}
+
+// The H2S, CO2 and N2 a row's analysis settles with: the row's own, and
+// none of the settings' beside it (as a column beside its option).
+bool sour_beside_analysis(const NamedInputs& named, const CaseSettings& cases)
+{
+    for (std::size_t input = case_own_inputs; input < case_input_count; ++input) {
+        if ((named.inputs & input_bit(input)) == 0 && case_inputs[input].from_settings(cases) != 0.0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A row's named inputs into its case settings, by the rules table mode's
+// columns follow; the analysis settled as --composition's.
+veldran_status take_named_inputs(const veldran_input* inputs, size_t count, bool rule_named, NamedInputs& named,
+                                 CaseSettings& cases)
+{
+    const bool settings_analysis = cases.composition.has_value();
+    for (size_t i = 0; i < count; ++i) {
+        if (const veldran_status status = take_named_input(inputs[i], cases.units, named, cases);
+            status != VELDRAN_OK) {
+            return status;
+        }
+    }
+    if (const veldran_status status = take_by_unit(named); status != VELDRAN_OK) {
+        return status;
+    }
+    const InputSet row_fractions = ~InputSet{0} << case_own_inputs;
+    const bool row_analysis = named.components != 0;
+    if (settings_analysis && (row_analysis || (named.inputs & row_fractions) != 0)) {
+        return VELDRAN_UNKNOWN_INPUT;
+    }
+    if ((named.inputs & input_bit(input_temperature)) == 0 || (named.inputs & input_bit(input_pressure)) == 0) {
+        return VELDRAN_UNKNOWN_INPUT;
+    }
+    if (row_analysis) {
+        if (sour_beside_analysis(named, cases)) {
+            return VELDRAN_UNKNOWN_INPUT;
+        }
+        if (settle_analysis(cases, rule_named) != AnalysisProblem::none) {
+            return VELDRAN_BAD_ANALYSIS;
+        }
+    }
+    if ((named.inputs & input_bit(input_gravity)) == 0) {
+        if (!cases.composition) {
+            return VELDRAN_UNKNOWN_INPUT;
+        }
+        named.own[input_gravity] = ideal_gas_gravity(*cases.composition);
+    }
+    return VELDRAN_OK;
+}
+
 }  // namespace
 
 extern "C" {
@@ -597,6 +809,13 @@ const char* veldran_status_text(veldran_status status)
         return "the atmosphere is not a positive finite number";
     case VELDRAN_BAD_FRACTIONS:
         return sour_fractions_note.data();
+    case VELDRAN_UNKNOWN_INPUT:
+        return "an input's name is no input's or component's, one is named twice or beside the settings' gas "
+               "analysis, its unit is not the settings', or the temperature, the pressure or the gravity (which "
+               "a gas analysis may give) is missing";
+    case VELDRAN_BAD_ANALYSIS:
+        return "the row's gas analysis has a negative fraction, a component given twice, or a sum more than "
+               "1 % from the whole";
     }
     return "an unknown status";
 }
@@ -610,27 +829,13 @@ veldran_status veldran_case_row(const veldran_settings* settings, double tempera
     }
     *row = {no_figures(), 0, 0, 0};
     RowSettings chosen{};
-    veldran_status status = read_settings(*settings, chosen);
+    const veldran_status status = read_settings(*settings, chosen);
     if (status != VELDRAN_OK) {
         give_text("", 0, text, text_size, nullptr);
         return status;
     }
-    CaseRow case_row{};
-    status = computed_case(temperature, pressure, gravity, chosen.cases, case_row);
-    const bool computed = status == VELDRAN_OK;
-    if (computed && !case_row.computed) {
-        status = VELDRAN_BAD_FRACTIONS;
-    } else if (computed && !case_row.figures.has_z) {
-        status = VELDRAN_NO_RULE;
-    }
-    if (computed) {
-        row->figures = case_row.computed ? figures_of(case_row, chosen.cases.units) : no_figures();
-        row->notes = case_row.notes;
-    }
-    const veldran_status given =
-        give_row(chosen, computed ? &case_row : nullptr, *row, values, value_count, text, text_size);
-    // A bad input's status comes first; then a buffer too small for the texts.
-    return !computed || given == VELDRAN_OK ? status : given;
+    const double inputs[3] = {temperature, pressure, gravity};
+    return give_case_row(chosen, chosen.cases, inputs, *row, values, value_count, text, text_size);
 }
 
 veldran_status veldran_column_names(const veldran_settings* settings, char* buffer, size_t size, size_t* length,
@@ -685,6 +890,39 @@ const char* veldran_component_name(size_t component, size_t name)
     }
     // Every name is a literal, so it ends with a NUL.
     return component_names[component].accepted[name].data();
+}
+
+veldran_status veldran_read_input_name(const char* name, veldran_input_name* read)
+{
+    if (name == nullptr || read == nullptr) {
+        return VELDRAN_NULL_POINTER;
+    }
+    return read_input_name(name, *read);
+}
+
+veldran_status veldran_case_row_by_name(const veldran_settings* settings, const veldran_input* inputs,
+                                        size_t input_count, veldran_row* row, double* values, size_t value_count,
+                                        char* text, size_t text_size)
+{
+    if (settings == nullptr || row == nullptr || (inputs == nullptr && input_count > 0) ||
+        (values == nullptr && value_count > 0) || (text == nullptr && text_size > 0)) {
+        return VELDRAN_NULL_POINTER;
+    }
+    *row = {no_figures(), 0, 0, 0};
+    RowSettings chosen{};
+    veldran_status status = read_settings(*settings, chosen);
+    NamedInputs named;
+    CaseSettings cases = chosen.cases;
+    if (status == VELDRAN_OK) {
+        const bool rule_named =
+            VELDRAN_CALLER_HAS(*settings, pseudo_critical) && !empty_name(settings->pseudo_critical);
+        status = take_named_inputs(inputs, input_count, rule_named, named, cases);
+    }
+    if (status != VELDRAN_OK) {
+        give_text("", 0, text, text_size, nullptr);
+        return status;
+    }
+    return give_case_row(chosen, cases, named.own, *row, values, value_count, text, text_size);
 }
 
 const char* veldran_version(void)

@@ -83,7 +83,17 @@ typedef enum veldran_status {
     /* veldran_settings' H2S and CO2 are not mole fractions from 0 to 1 that
      * add up to at most 1 (a NaN, a negative, a percentage): the row has no
      * figures and its note says why. */
-    VELDRAN_BAD_FRACTIONS = 16
+    VELDRAN_BAD_FRACTIONS = 16,
+    /* veldran_case_row_by_name's inputs: a name that is no input's and no
+     * component's, an input or component named twice (or given by the
+     * settings' composition too), no temperature or pressure, no gravity
+     * where no gas analysis gives one, or a name with a unit other than
+     * the settings'. */
+    VELDRAN_UNKNOWN_INPUT = 17,
+    /* A row's gas analysis that veldran does not take: a negative
+     * fraction, or a sum more than 1 % from the whole. The row has no
+     * figures. */
+    VELDRAN_BAD_ANALYSIS = 18
 } veldran_status;
 
 /* The units an input may be given in: those of the command line's
@@ -381,6 +391,67 @@ VELDRAN_API const char* veldran_reference_name(size_t i);
  * its others ("CO2"); any case, with '-', '_' and blanks counting for
  * nothing, is accepted too. NULL beyond the last component or name. */
 VELDRAN_API const char* veldran_component_name(size_t component, size_t name);
+
+/* ---- A case's inputs by name (symbol version VELDRAN_4) ----------------
+ * A row's inputs as a table's header names them, read by table mode's own
+ * rule, so a front end reading a frame or a sheet by its column names
+ * keeps no list of names of its own. */
+
+/* What a name (a header field's text) gives. */
+typedef struct veldran_input_name {
+    /* The input it names, by its place: 0 temperature, 1 pressure, 2
+     * gravity, 3 h2s, 4 co2, 5 n2; -1 for none. */
+    int input;
+    /* Where it names no input: the gas analysis's component it names, 0
+     * to 20 as veldran_component_name numbers them; otherwise -1. */
+    int component;
+    /* The unit the name gives its column ("Temp (degC)", "pressure_barg"),
+     * as veldran_temperature_unit's and veldran_pressure_unit's values; -1
+     * where it gives none. */
+    int temperature_unit;
+    int pressure_unit;
+    /* Not 0: a mole fraction's column marked as percent ("H2S %",
+     * "C1_pct"), whose values are 100 times the fraction. */
+    int percent;
+    /* Naming no input, the input its unit makes it where no other name
+     * gives that one, as a header's "BHT (degC)" or "Druck (bar g)" is
+     * (0 temperature, 1 pressure, with the unit above); otherwise -1. */
+    int by_unit;
+} veldran_input_name;
+
+/* Reads one name as table mode reads a header field: in any case, with
+ * blanks, '_', '-' and units as its header takes them ("Temperature, degF",
+ * "P_bar(g)", "Gas SG", "CO2 (mol%)", "nC4"). VELDRAN_OK with *read filled;
+ * VELDRAN_UNKNOWN_UNIT for a name of an input with a unit veldran does not
+ * read ("pressure_psi"); VELDRAN_UNKNOWN_INPUT for a name of nothing
+ * veldran takes ("well", "Density (kg/m3)"), or of a temperature or pressure
+ * by its unit alone (then by_unit says which); input and component are -1;
+ * VELDRAN_NULL_POINTER for a null name or read. */
+VELDRAN_API veldran_status veldran_read_input_name(const char* name, veldran_input_name* read);
+
+/* One input of a row: its name, read by veldran_read_input_name, and its
+ * value, in the settings' units (a percent column's value is 100 times its
+ * fraction). */
+typedef struct veldran_input {
+    const char* name;
+    double value;
+} veldran_input;
+
+/* veldran_case_row for a row whose inputs come by name: the temperature,
+ * the pressure and the gravity, and as the row gives them its H2S, CO2 and
+ * N2 fractions (in place of the settings') and its gas analysis's
+ * components, settled by --composition's rule (the h2s, co2 and n2 values
+ * joining it; normalised within 1 % of the whole, with a note). A row
+ * with an analysis may leave out the gravity: its M/M_air is then the
+ * case's. A name whose unit is other than the settings', an input named
+ * twice, a missing one (a name with a temperature's or pressure's
+ * unit alone gives it where no other does, as in a header), or components beside the settings' composition
+ * are VELDRAN_UNKNOWN_INPUT; a name with a unit veldran does not read
+ * VELDRAN_UNKNOWN_UNIT; an analysis refused VELDRAN_BAD_ANALYSIS. The rest
+ * as veldran_case_row; inputs may be null with an input_count of 0. */
+VELDRAN_API veldran_status veldran_case_row_by_name(const veldran_settings* settings, const veldran_input* inputs,
+                                                    size_t input_count, veldran_row* row, double* values,
+                                                    size_t value_count, char* text, size_t text_size);
 
 /* The library's version, "MAJOR.MINOR.PATCH": the calculator's own. */
 VELDRAN_API const char* veldran_version(void);

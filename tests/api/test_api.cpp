@@ -300,12 +300,12 @@ TEST(ZDak, TheTablesReferenceInsideItsRangeAndAStatusOutside)
 TEST(StatusText, EveryStatusHasItsOwnText)
 {
     std::set<std::string> texts;
-    for (int status = VELDRAN_OK; status <= VELDRAN_BAD_FRACTIONS; ++status) {
+    for (int status = VELDRAN_OK; status <= VELDRAN_BAD_ANALYSIS; ++status) {
         const char* text = veldran_status_text(static_cast<veldran_status>(status));
         ASSERT_NE(text, nullptr);
         EXPECT_TRUE(texts.insert(text).second) << "status " << status << " repeats " << text;
     }
-    EXPECT_STREQ(veldran_status_text(static_cast<veldran_status>(17)), "an unknown status");
+    EXPECT_STREQ(veldran_status_text(static_cast<veldran_status>(19)), "an unknown status");
 }
 
 TEST(Version, IsTheProjectsVersion)
