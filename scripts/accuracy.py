@@ -4,7 +4,8 @@
 Usage: accuracy.py VELDRAN DOCS_DIR
 
 Every figure in the document comes from runs of `VELDRAN --table
---reference dak,hy` over a grid of cases: the chart fit's Z beside Z from the
+--reference dak,hy` over a grid of cases (and, for the comparison with
+GERG-2008, of `--reference dak,gerg` over AGA8's five example gases): the chart fit's Z beside Z from the
 Dranchuk-Abou-Kassem and Hall-Yarborough equations of state at the same stored
 Tr and Pr. A case is
 aimed at a chosen Tr and Pr through the pseudo-critical formulas at one
@@ -242,6 +243,10 @@ VALIDITY = [
      "the fit's twelve linear rules and its power rule, made from the Standing-Katz chart"),
     ("Dranchuk-Abou-Kassem (`--reference dak`)", "Tr 1.0 to 3.0, Pr 0.2 to 30",
      "P. M. Dranchuk and J. H. Abou-Kassem, J. Can. Pet. Tech. 14(3), 1975: the range of its fit to the chart"),
+    ("GERG-2008, AGA8 Part 2 (`--reference gerg`)",
+     "normal: 90 to 450 K up to 35 MPa (a note outside it); extended: 60 to 700 K up to 70 MPa; "
+     "any composition of the 21 components; gas roots only (no figure where liquid-like)",
+     "O. Kunz and W. Wagner, J. Chem. Eng. Data 57 (2012) 3032, its ranges of validity"),
     ("Hall-Yarborough (`--reference hy`)", "Tr 1.2 to 3.0, Pr 0.2 to 15",
      "K. R. Hall and L. Yarborough, Oil & Gas Journal, 18 June 1973: the chart up to Pr 15, "
      "less the isotherms Tr 1.05 to 1.15 that the authors leave out of their accuracy"),
@@ -285,7 +290,42 @@ def sour_rows(veldran):
     return rows
 
 
-def document(cells, overall, jumps, count, hy_bands, hy_overall, sour):
+# AGA Report No. 8's five example gases (NIST's public AGA8 repository,
+# TESTDATA/Tables.xls) and the report's twelve states, 273.15 to 333.15 K and
+# 0.101325, 6 and 12 MPa, in deg F and psia.
+EXAMPLE_GASES = [
+    ("Gulf Coast", "CH4=96.5222%,N2=0.2595%,CO2=0.5956%,C2=1.8186%,C3=0.4596%,iC4=0.0977%,nC4=0.1007%,"
+     "iC5=0.0473%,nC5=0.0324%,nC6=0.0664%"),
+    ("Amarillo", "CH4=90.6724%,N2=3.1284%,CO2=0.4676%,C2=4.5279%,C3=0.828%,iC4=0.1037%,nC4=0.1563%,"
+     "iC5=0.0321%,nC5=0.0443%,nC6=0.0393%"),
+    ("Ekofisk", "CH4=85.9063%,N2=1.0068%,CO2=1.4954%,C2=8.4919%,C3=2.3015%,iC4=0.3486%,nC4=0.3506%,"
+     "iC5=0.0509%,nC5=0.048%"),
+    ("High N2", "CH4=81.441%,N2=13.465%,CO2=0.985%,C2=3.3%,C3=0.605%,iC4=0.1%,nC4=0.104%"),
+    ("High CO2", "CH4=81.212%,N2=5.702%,CO2=7.585%,C2=4.303%,C3=0.895%,iC4=0.151%,nC4=0.152%"),
+]
+EXAMPLE_STATES = [(t_k, p_mpa) for t_k in (273.15, 293.15, 313.15, 333.15) for p_mpa in (0.101325, 6.0, 12.0)]
+
+
+def example_rows(veldran):
+    """Each example gas at each state: the fit's, DAK's and GERG-2008's Z, the
+    gravity being the analysis's own M/M_air (read from the note a first run
+    gives), the pseudo-criticals Kay's rule over the analysis."""
+    rows = []
+    for name, analysis in EXAMPLE_GASES:
+        command = [veldran, "--table", "--reference", "dak,gerg", "--composition", analysis]
+        probe = subprocess.run(command, input=b"60,1000,0.6\n", stdout=subprocess.PIPE, check=True).stdout.decode()
+        gravity = probe.split("analysis's M/M_air ")[1].split(" ")[0]
+        cases = "".join(f"{round(t_k * 1.8 - 459.67, 6)!r},{p_mpa * 1e6 / 6894.757293168361!r},{gravity}\n"
+                        for t_k, p_mpa in EXAMPLE_STATES)
+        result = subprocess.run(command, input=cases.encode(), stdout=subprocess.PIPE, check=True)
+        for (t_k, p_mpa), row in zip(EXAMPLE_STATES, csv.DictReader(io.StringIO(result.stdout.decode(), newline=""))):
+            # DAK has no Z below Pr 0.2, where the fit's Z is 1.
+            z_dak = float(row["z_dak"]) if row["z_dak"] else None
+            rows.append((name, t_k, p_mpa, float(row["z_factor"]), z_dak, float(row["z_gerg"])))
+    return rows
+
+
+def document(cells, overall, jumps, count, hy_bands, hy_overall, sour, examples):
     lines = []
     out = lines.append
     out("# How accurate is the chart fit?")
@@ -349,6 +389,36 @@ def document(cells, overall, jumps, count, hy_bands, hy_overall, sour):
         out(f"| {name} | {s.count:,} | {s.sum_abs / s.count:.4f} | {s.worst_abs[0]:+.4f} | {place(s.worst_abs[1])} | "
             f"{s.sum_rel / s.count:.2f} % | {s.worst_rel[0]:+.2f} % | {place(s.worst_rel[1])} |")
     out("")
+    out("## Against GERG-2008 over the example gases")
+    out("")
+    out("GERG-2008 (AGA Report No. 8 Part 2) is the industry's reference equation for")
+    out("a gas of known composition. Over the report's five example gases at its twelve")
+    out("states (273.15 to 333.15 K, 0.101325 to 12 MPa), run as")
+    out("`veldran --table --reference dak,gerg --composition ...` with each gas's own")
+    out("gravity M/M_air and Kay's pseudo-criticals over its analysis, the fit's Z and")
+    out("DAK's differ from GERG-2008's as follows (in per cent of GERG-2008's Z):")
+    out("")
+    fit = [100.0 * (z - g) / g for _, _, _, z, _, g in examples]
+    dak = [None if d is None else 100.0 * (d - g) / g for _, _, _, _, d, g in examples]
+    out("| | Cases | Mean abs. | Largest | at |")
+    out("|---|---:|---:|---:|---|")
+    for label, values in (("fit - GERG-2008", fit), ("DAK - GERG-2008", dak)):
+        given = [i for i, v in enumerate(values) if v is not None]
+        worst = max(given, key=lambda i: abs(values[i]))
+        name, t_k, p_mpa = examples[worst][:3]
+        out(f"| {label} | {len(given)} | {sum(abs(values[i]) for i in given) / len(given):.2f} % | "
+            f"{values[worst]:+.2f} % | {name}, {t_k} K, {p_mpa:g} MPa |")
+    out("")
+    out("At 0.101325 MPa the gases lie below Pr 0.2, where the fit's Z is 1 and DAK")
+    out("has none.")
+    out("")
+    out("| Gas | T (K) | P (MPa) | Z fit | Z DAK | Z GERG-2008 | fit - GERG (%) | DAK - GERG (%) |")
+    out("|---|---:|---:|---:|---:|---:|---:|---:|")
+    for (name, t_k, p_mpa, z, d, g), f, k in zip(examples, fit, dak):
+        z_dak = "none" if d is None else f"{d:.6f}"
+        dak_gerg = "none" if k is None else f"{k:+.2f}"
+        out(f"| {name} | {t_k} | {p_mpa:g} | {z:.6f} | {z_dak} | {g:.6f} | {f:+.2f} | {dak_gerg} |")
+    out("")
     out("## Where each method applies")
     out("")
     out("Outside its range a reference method's columns are empty and the row's note")
@@ -396,7 +466,7 @@ def main():
     sour = sour_rows(veldran)
     write_picture(picture_rows(veldran), docs)
     with open(os.path.join(docs, "ACCURACY.md"), "w") as out:
-        out.write(document(cells, overall, jumps, len(grid), hy_bands, hy_overall, sour))
+        out.write(document(cells, overall, jumps, len(grid), hy_bands, hy_overall, sour, example_rows(veldran)))
 
 
 if __name__ == "__main__":
