@@ -217,6 +217,10 @@
     if (document.getElementById('dialogue-properties').checked) {
       words.push('--properties');
     }
+    // Read when a run starts; a run under way has shown its pages already.
+    if (document.getElementById('dialogue-skip-opening').checked) {
+      words.push('--skip-opening');
+    }
     return words;
   }
 

@@ -183,6 +183,19 @@ class DialogueInThePage(unittest.TestCase):
         self.assertEqual([row for row in rows[start:] if row.strip()][:len(lines)],
                          [" " * 21 + lines[0].lstrip()] + lines[1:])
 
+    def test_no_opening_pages_from_the_next_start_when_chosen(self):
+        self.page.wait_for_screen("Enter any key")
+        self.page.driver.find_element(By.ID, "dialogue-skip-opening").click()
+        self.page.control("c")
+        browser.wait_for("the end to be shown", lambda: self.page.driver.find_element(By.ID, "ended").is_displayed())
+        self.page.type(Keys.ENTER)
+        rows = self.page.wait_for_screen("Enter temperature of gas in deg F")
+        self.assertNotIn("D E V I A T I O N", "\n".join(rows))
+        self.assertNotIn("VELDRAN", "\n".join(rows))
+        self.page.type("100", Keys.ENTER, "1000", Keys.ENTER, "0.65", Keys.ENTER)
+        rows = self.page.wait_for_screen("Enter any key to continue")
+        self.assertEqual(rows[10:15], WORKED_REPORT)
+
     def test_the_case_its_chart_and_its_figures_fit_at_1024_and_1366_px(self):
         for width in (1024, 1366):
             with self.subTest(width=width):
