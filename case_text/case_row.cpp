@@ -6,7 +6,9 @@
 
 #include "case_text/case_pseudo_pressure.h"
 #include "case_text/notes.h"
+#include "case_text/printed_value.h"
 #include "case_text/significant_decimals.h"
+#include "gas/fit_bands.h"
 
 namespace {
 
@@ -269,6 +271,14 @@ void add_reference(CaseRow& row, std::size_t method, bool with_slope, const Comp
     }
 }
 
+// Whether Tr, as the report prints it, lies within the fit's temperature
+// bands, though the fit had no rule for the stored value.
+bool printed_within_fit(double tr)
+{
+    const double printed = as_printed(tr);
+    return printed >= fit_temperature_bounds[0] && printed <= fit_temperature_bounds[4];
+}
+
 // The chart's rule for a sweet gas, without properties: the case as it has
 // always been run.
 bool plain_case(const CaseSettings& settings, const SourFractions& sour)
@@ -422,6 +432,8 @@ std::string_view note_text(int bit)
         return tpc_not_positive_note;
     case 11:
         return pseudo_pressure_range_note;
+    case 12:
+        return no_rule_at_bound_note;
     default:
         break;
     }
@@ -496,7 +508,7 @@ CaseRow fill_row_with_fractions(const GasInputs& inputs, NoteFlags given_notes, 
         row.notes |= note_tpc_not_positive;
     }
     if (possible && !row.figures.has_z) {
-        row.notes |= note_no_rule;
+        row.notes |= printed_within_fit(row.result.reduced_temperature) ? note_no_rule_at_bound : note_no_rule;
     }
     // The method the properties' Z comes from says where it has none, shown or not.
     const bool properties_from_method = settings.properties && settings.z_from != z_from_fit;

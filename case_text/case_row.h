@@ -60,7 +60,11 @@ constexpr NoteFlags note_kay_needs_analysis = 1U << (first_property_note + 8);  
 constexpr NoteFlags note_ppc_not_positive = 1U << (first_property_note + 9);
 constexpr NoteFlags note_tpc_not_positive = 1U << (first_property_note + 10);
 constexpr NoteFlags note_pseudo_pressure_range = 1U << (first_property_note + 11);
-constexpr int note_count = first_property_note + 12;
+// The fit has no rule for a Tr that prints at one of its bounds (1.050000
+// for the float just below 1.05): the fit's own note would contradict the
+// figure, so this one says what happened.
+constexpr NoteFlags note_no_rule_at_bound = 1U << (first_property_note + 12);
+constexpr int note_count = first_property_note + 13;
 static_assert(note_count <= 32);
 
 // The text of note bit number bit (0 to note_count - 1).

@@ -1,5 +1,6 @@
 #include "case_text/reference_methods.h"
 
+#include "case_text/printed_value.h"
 #include "gas/aga8_detail.h"
 #include "gas/gerg2008.h"
 
@@ -61,7 +62,11 @@ MethodZ z_of_reduced_conditions(const MethodCase& c, bool with_slope, bool (*cov
                                 ZWithSlope (*z_with_slope)(double, double))
 {
     MethodZ figures{};
-    figures.notes = static_cast<std::uint8_t>((covers_tr(c.tr) ? 0U : 1U) | (covers_pr(c.pr) ? 0U : 2U));
+    // The ranges as the report prints Tr and Pr: DAK's Tr 1.0 holds a Tr
+    // printed 1.000000, whatever its seventh digit.
+    const bool tr_covered = covers_tr(as_printed(c.tr));
+    const bool pr_covered = covers_pr(as_printed(c.pr));
+    figures.notes = static_cast<std::uint8_t>((tr_covered ? 0U : 1U) | (pr_covered ? 0U : 2U));
     if (figures.notes != 0) {
         return figures;
     }

@@ -80,7 +80,8 @@ std::size_t format_report(char* out, const CaseRow& row, PressureUnit unit)
         // or that it is beyond the range of the figures.
         at = append_text(out, at, "none");
         if (!said_why) {
-            const NoteFlags why = row.notes & (note_no_rule | note_ppc_not_positive | note_tpc_not_positive);
+            const NoteFlags why =
+                row.notes & (note_no_rule | note_no_rule_at_bound | note_ppc_not_positive | note_tpc_not_positive);
             if (column_value_as_computed(choice, row, units)) {
                 at = append_text(out, at, ": ");
                 at = append_text(out, at, not_finite_text);
@@ -139,7 +140,7 @@ NoteFlags missing_z_notes(const CaseRow& row, const CaseSettings& settings)
         return note_property_inputs;
     }
     if (settings.z_from == z_from_fit) {
-        return row.notes & note_no_rule;
+        return row.notes & (note_no_rule | note_no_rule_at_bound);
     }
     const auto method = static_cast<std::size_t>(settings.z_from);
     return row.notes & method_notes(method);

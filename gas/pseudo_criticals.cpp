@@ -19,9 +19,12 @@ PseudoCriticals sutton_pseudo_criticals(double gravity)
     return {169.2 + 349.5 * g - 74.0 * g * g, 756.8 - 131.0 * g - 3.6 * g * g};
 }
 
+// The gravity is stored in single precision, as typed: its bounds are
+// compared in the same precision, so a gravity typed 0.57 is inside.
 bool sutton_covers_gravity(double gravity)
 {
-    return gravity >= sutton_lowest_gravity && gravity <= sutton_highest_gravity;
+    const auto stored = static_cast<float>(gravity);
+    return stored >= static_cast<float>(sutton_lowest_gravity) && stored <= static_cast<float>(sutton_highest_gravity);
 }
 
 double wichert_aziz_epsilon(const SourFractions& fractions)

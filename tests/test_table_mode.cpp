@@ -783,7 +783,9 @@ TEST(TableMode, EveryRowHasTheDialoguesDigitsForTheSameCase)
         const std::string z = report_value(page, "Z factor            = ");
         if (z.rfind("none", 0) == 0) {
             ++none_rows;
-            expected += ",,," + below_zero + (below_zero.empty() ? "" : "; ") + "Tr is outside 1.05 to 3.0";
+            // The note is the reason the page gives (the fit's, or that Tr is
+            // just outside, where it prints at a bound).
+            expected += ",,," + below_zero + (below_zero.empty() ? "" : "; ") + z.substr(std::string("none: ").size());
         } else {
             expected += z + "," + report_value(page, "Supercomp.          = ") + "," +
                         report_value(page, "P/Z                 = ") + "," + below_zero;
@@ -1220,3 +1222,33 @@ TEST(TableDecimalComma, EveryRowHasThePointFormsDigits)
 }
 
 }  // namespace
+
+// Ranges are compared as the row prints its figures: a gravity typed at
+// Sutton's bound is inside it, DAK's Tr 1.0 holds a Tr printed 1.000000
+// (stored 0.99999952), and a Tr printed 1.050000 that the fit has no rule
+// for (stored 1.04999959) gets a note that does not contradict it.
+TEST(TableRanges, AValuePrintedAtABoundIsInsideIt)
+{
+    const ProgramRun sutton =
+        run_veldran({"--table", "--pseudo-critical", "sutton"}, "100,1000,0.57\n100,1000,1.68\n100,1000,0.5699\n");
+    EXPECT_EQ(sutton.exit_status, 0) << sutton.errors;
+    EXPECT_NE(sutton.output.find("\r\n100,1000,0.57,1.468514,1.626147,0.892479,1.058525,1120,\r\n"), std::string::npos)
+        << sutton.output;
+    EXPECT_NE(sutton.output.find("\r\n100,1000,1.68,1.899121,1.022827,,,,Tr is outside 1.05 to 3.0\r\n"),
+              std::string::npos)
+        << sutton.output;
+    EXPECT_NE(sutton.output.find("0.5699,1.468485,1.626272,0.892506,1.058509,1120,gravity is outside 0.57 to 1.68"),
+              std::string::npos)
+        << sutton.output;
+
+    const ProgramRun edges =
+        run_veldran({"--table", "--reference", "dak"}, "-85.775188,1000,0.65\n-67.063922,1000,0.65\n");
+    EXPECT_EQ(edges.exit_status, 0) << edges.errors;
+    EXPECT_NE(
+        edges.output.find("\r\n-85.775188,1000,0.65,1.492327,1.000000,,,,Tr is outside 1.05 to 3.0,0.241278,\r\n"),
+        std::string::npos)
+        << edges.output;
+    EXPECT_NE(edges.output.find("\r\n-67.063922,1000,0.65,1.492327,1.050000,,,,Tr is just outside 1.05 to 3.0,"),
+              std::string::npos)
+        << edges.output;
+}

@@ -334,6 +334,10 @@ typedef struct veldran_settings {
  * notes: veldran_note_text gives them.) */
 #define VELDRAN_NOTE_PPC_NOT_POSITIVE (0x1000u << VELDRAN_REFERENCE_NOTE_COUNT)
 #define VELDRAN_NOTE_TPC_NOT_POSITIVE (0x2000u << VELDRAN_REFERENCE_NOTE_COUNT)
+/* (0x4000u << ... is the pseudo-pressure's range note.) The fit has no rule
+ * for a Tr printed at one of its bounds (1.050000): in place of
+ * VELDRAN_NOTE_NO_RULE, whose text would contradict the figure. */
+#define VELDRAN_NOTE_NO_RULE_AT_BOUND (0x8000u << VELDRAN_REFERENCE_NOTE_COUNT)
 
 /* What veldran_case_row gives besides the values and texts. */
 typedef struct veldran_row {

@@ -452,8 +452,12 @@ std::string reference_report(float pressure_psia, const ReferenceCase& result)
                         result.positive_tpc ? figure(result.reduced_temperature, 6) : none("Tpc is not positive"));
     if (!result.positive_tpc || !result.positive_ppc || !result.has_z || !std::isfinite(result.z_factor)) {
         const bool possible = result.positive_tpc && result.positive_ppc;
-        text += report_line("Z factor",
-                            possible && result.has_z ? figure(result.z_factor, 6) : none("Tr is outside 1.05 to 3.0"));
+        // A Tr printed within the fit's bounds, stored just outside them.
+        const double printed_tr = std::strtod(reference_number(result.reduced_temperature, 6).c_str(), nullptr);
+        const bool at_bound = printed_tr >= 1.05 && printed_tr <= 3.0;
+        text += report_line("Z factor", possible && result.has_z ? figure(result.z_factor, 6)
+                                                                 : none(at_bound ? "Tr is just outside 1.05 to 3.0"
+                                                                                 : "Tr is outside 1.05 to 3.0"));
         text += report_line("Supercomp.", "none");
         return text + report_line("P/Z", "none");
     }
