@@ -141,6 +141,25 @@ TEST(ApiInputs, RowsOwnAnalysisIsCompositionsAndMeetsTheCheckState)
     EXPECT_NEAR(values[6], 1.173801364147326, 2e-8);  // z_aga8
 }
 
+// The same check of GERG-2008, NIST's Z 1.174690666383717 at 400 K and 50
+// MPa, through the library; the float-stored pressure moves it by 1.3e-8.
+TEST(ApiInputs, GergMeetsNistsTwentyOneComponentCheckThroughTheLibrary)
+{
+    veldran_settings settings = VELDRAN_SETTINGS_INIT;
+    settings.temperature_unit = VELDRAN_KELVIN;
+    settings.pressure_unit = VELDRAN_MPA;
+    settings.references = "gerg";
+    std::vector<veldran_input> inputs = twenty_one;
+    inputs.push_back({"temperature", 400});
+    inputs.push_back({"pressure", 50});
+    veldran_row row{};
+    double values[16];
+    ASSERT_EQ(veldran_case_row_by_name(&settings, inputs.data(), inputs.size(), &row, values, 16, nullptr, 0),
+              VELDRAN_OK);
+    ASSERT_EQ(row.column_count, 8u);
+    EXPECT_NEAR(values[6], 1.174690666383717, 2e-8);  // z_gerg
+}
+
 TEST(ApiInputs, ReadsNamesAsTheHeaderDoes)
 {
     struct Case {
