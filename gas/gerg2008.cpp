@@ -303,9 +303,10 @@ Reducing reducing_of(const Composition& x, const PresentComponents& present)
 }
 
 // tau^(1/40): three square roots give tau^(1/8), and Newton's method on
-// y^5 = tau^(1/8), from 1 and a fixed number of steps, the fifth root: only
+// y^5 = tau^(1/8), from 1 until a step changes nothing (at most twelve; tau
+// is within 0.007 to 11 in the extended range), the fifth root: only
 // additions, multiplications and divisions of doubles, and sqrt, which are
-// exact on every platform.
+// correctly rounded on every platform. No logarithm is needed.
 double fortieth_root(double tau)
 {
     const double eighth = std::sqrt(std::sqrt(std::sqrt(tau)));
