@@ -12,14 +12,21 @@ veldran_library and gives back a range of the same shape (one value for
 single values, which one cell's formula shows).
 
 A case with no figure gives #N/A; an argument that is no number where one
-is wanted, or no unit, gives Err:502, Calc's error for an illegal argument.
+is wanted, no unit, no property or an option the library does not take
+gives Err:502, Calc's error for an illegal argument, and VELDRANNOTE with
+the same arguments (and the property after them) gives the reason as its
+text. Whether the settings are taken is the library's to say (the status
+of veldran_column_names); a refusal names the option after which the
+library refuses them, with the library's own text for its status.
 In a range each cell gets its own value or error; a call that cannot be
 read as a whole (ranges of different shapes) or whose only case is refused
-raises IllegalArgumentException, which Calc shows as Err:502 too.
+raises IllegalArgumentException, which Calc shows as Err:502 too. A range
+with an error cell in it Calc refuses itself (Err:504) before the add-in
+sees it; IFERROR(range; "") gives the add-in each other cell.
 """
 
 import itertools
-import math
+import re
 import struct
 
 import unohelper
@@ -41,7 +48,31 @@ def _calc_error(code):
 
 NOT_AVAILABLE = _calc_error(0x7FFF)  # #N/A
 ILLEGAL_ARGUMENT = _calc_error(502)  # Err:502
-_REFUSED = object()
+
+
+class Refusal:
+    """An argument the functions do not take, and why: VELDRAN gives
+    Err:502 for it, VELDRANNOTE the reason."""
+
+    def __init__(self, reason):
+        self.reason = reason
+
+
+class _Refused(ValueError):
+    pass
+
+
+# A number as the calculator's own grammar writes one, whole: a sign,
+# digits with an optional point, an exponent led by E, e, D or d. No
+# blanks, '_', "inf" or "nan", which Python's float() would take. Such a
+# text's double is the nearest, as the library's reading gives it.
+_NUMBER = re.compile(r"[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[EeDd][+-]?[0-9]+)?")
+
+
+def _number_text(value):
+    if not _NUMBER.fullmatch(value):
+        raise _Refused("%r is not a number" % value)
+    return float(value.replace("d", "e").replace("D", "e"))
 
 
 def _shape(values):
@@ -75,67 +106,78 @@ def _single(value):
 def _standard(value):
     temperature, comma, pressure = value.partition(",")
     if not comma:
-        raise ValueError(value)
+        raise _Refused("standard takes a temperature and a pressure split by ',', not %r" % value)
     # The library reads -0 as a pressure of 0 given (refused in an absolute
     # unit), +0 as none given.
-    pressure = float(pressure)
-    return {"standard_temperature": float(temperature), "standard_pressure": pressure if pressure != 0.0 else -0.0}
+    pressure = _number_text(pressure.strip())
+    return {"standard_temperature": _number_text(temperature.strip()),
+            "standard_pressure": pressure if pressure != 0.0 else -0.0}
 
 
 def _switch(value):
     if value.lower() not in ("on", "off"):
-        raise ValueError(value)
+        raise _Refused("properties takes on or off, not %r" % value)
     return {"properties": 1 if value.lower() == "on" else 0}
 
 
 def _atmosphere(value):
-    atmosphere = float(value)
-    if not math.isfinite(atmosphere) or atmosphere <= 0:
-        raise ValueError(value)
-    return {"atmosphere": atmosphere}
+    atmosphere = _number_text(value)
+    # 0 in the library's settings is no atmosphere given; one given as 0 is
+    # passed as what it is to the library, an atmosphere that is not
+    # positive, which it refuses.
+    return {"atmosphere": atmosphere if atmosphere != 0.0 else float("nan")}
 
 
 # Each option of the options text, as a function of its value that gives
 # the row's settings (veldran_library.SETTINGS), named as the command
-# line names the option it stands for. The library checks the names and
-# numbers it is given; these read the text.
+# line names the option it stands for. They read the text alone; whether
+# the library takes the settings is the library's to say.
 OPTIONS = {
     "atmosphere": _atmosphere,
     "reference": lambda value: {"references": value},
-    "h2s": lambda value: {"h2s": float(value)},  # the library refuses what is no mole fraction
-    "co2": lambda value: {"co2": float(value)},
+    "h2s": lambda value: {"h2s": _number_text(value)},
+    "co2": lambda value: {"co2": _number_text(value)},
+    "n2": lambda value: {"n2": _number_text(value)},
     "pseudo": lambda value: {"pseudo_critical": value},
     "zfrom": lambda value: {"z_from": value},
     "standard": _standard,
     "properties": _switch,
+    "composition": lambda value: {"composition": value},
 }
 
 
 def _parse_options(text):
-    """"atmosphere=14.5; reference=dak; h2s=0.1": the settings the options
-    give, names in any case, each once; _REFUSED for any other text."""
-    settings = {}
+    """"atmosphere=14.5; reference=dak; h2s=0.1": each item's text and the
+    settings it gives, names in any case, each once; a Refusal for any
+    other text."""
+    items = []
     seen = set()
     for item in text.split(";"):
         if not item.strip():
             continue
         name, equals, value = item.partition("=")
-        name = name.strip().lower().replace("_", "").replace("-", "")
+        key = name.strip().lower().replace("_", "").replace("-", "")
         value = value.strip()
-        if not equals or name in seen or not value or name not in OPTIONS:
-            return _REFUSED
-        seen.add(name)
+        item = item.strip()
+        if not equals or not value:
+            return Refusal("%s: an option is name=value" % item)
+        if key not in OPTIONS:
+            return Refusal("%s: no option %r; the options are %s" % (item, name.strip(), ", ".join(OPTIONS)))
+        if key in seen:
+            return Refusal("%s: the option %s is given twice" % (item, name.strip()))
+        seen.add(key)
         try:
-            settings.update(OPTIONS[name](value))
-        except ValueError:
-            return _REFUSED
-    return settings
+            items.append((item, key, OPTIONS[key](value)))
+        except _Refused as refused:
+            return Refusal("%s: %s" % (item, refused))
+    return items
 
 
 class _Readers:
     """The library's readers for one call: of a figure by its name, or of
     the note, for each distinct (temperature unit, pressure unit, options)
-    the call meets, each read once."""
+    the call meets, each read once; a Refusal where the arguments are none
+    the library takes."""
 
     def __init__(self, functions):
         self.library = functions.library
@@ -147,29 +189,85 @@ class _Readers:
         key = (name, temperature_unit, pressure_unit, options)
         reader = self._known.get(key)
         if reader is None:
-            settings = self._settings(temperature_unit, pressure_unit, options)
-            if settings is not _REFUSED and isinstance(name, str) and self.library.settings_valid(settings):
-                reader = self.library.figure_reader(name.strip().lower(), settings)
-            reader = self._known[key] = reader or _REFUSED
+            reader = self._known[key] = self._figure(name, temperature_unit, pressure_unit, options)
         return reader
 
     def note(self, temperature_unit, pressure_unit, options):
         key = ("note", temperature_unit, pressure_unit, options)
         reader = self._known.get(key)
         if reader is None:
-            settings = self._settings(temperature_unit, pressure_unit, options)
-            if settings is not _REFUSED:
-                reader = self.library.note_reader(settings)
-            reader = self._known[key] = reader or _REFUSED
+            settings = self.settings(temperature_unit, pressure_unit, options)
+            reader = settings if isinstance(settings, Refusal) else self.library.note_reader(settings)
+            self._known[key] = reader
         return reader
 
-    def _settings(self, temperature_unit, pressure_unit, options):
-        t_unit = self._unit(temperature_unit, self.library.temperature_unit)
-        p_unit = self._unit(pressure_unit, self.library.pressure_unit)
-        parsed = {} if _empty(options) else (_parse_options(options) if isinstance(options, str) else _REFUSED)
-        if t_unit is None or p_unit is None or parsed is _REFUSED:
-            return _REFUSED
-        return dict(parsed, temperature_unit=t_unit, pressure_unit=p_unit)
+    def _figure(self, name, temperature_unit, pressure_unit, options):
+        settings = self.settings(temperature_unit, pressure_unit, options)
+        if isinstance(settings, Refusal):
+            return settings
+        if not isinstance(name, str) or not name.strip():
+            return Refusal("the property is a name such as z, not %r" % (name,))
+        reader = self.library.figure_reader(name.strip().lower(), settings)
+        if reader is None:
+            return Refusal("no property %r; the properties are %s" % (
+                name, ", ".join(self.library.property_names(settings))))
+        return reader
+
+    def settings(self, temperature_unit, pressure_unit, options):
+        """The row's settings for these arguments, checked by the library,
+        or a Refusal that says why."""
+        key = ("settings", temperature_unit, pressure_unit, options)
+        settings = self._known.get(key)
+        if settings is None:
+            settings = self._known[key] = self._read_settings(temperature_unit, pressure_unit, options)
+        return settings
+
+    def _read_settings(self, temperature_unit, pressure_unit, options):
+        units = {}
+        for argument, value, lookup, field in (
+                ("temperature unit", temperature_unit, self.library.temperature_unit, "temperature_unit"),
+                ("pressure unit", pressure_unit, self.library.pressure_unit, "pressure_unit")):
+            unit = self._unit(value, lookup)
+            if unit is None:
+                return Refusal("%r: %s (the %s)" % (value, self.library.status_text(veldran_library.UNKNOWN_UNIT),
+                                                    argument))
+            units[field] = unit
+        if _empty(options):
+            items = []
+        elif isinstance(options, str):
+            items = _parse_options(options)
+        else:
+            return Refusal("the options are a text such as \"reference=dak; h2s=0.1\", not %r" % (options,))
+        if isinstance(items, Refusal):
+            return items
+        settings = dict(units)
+        for _, _, given in items:
+            settings.update(given)
+        status = self.library.settings_status(settings)
+        if status != veldran_library.OK:
+            return self._refused_settings(units, items, status)
+        if "atmosphere" in settings and self.library.settings_status(
+                dict(units, atmosphere=-1.0)) != veldran_library.BAD_ATMOSPHERE:
+            # The library looks at an atmosphere only for a gauge unit: one
+            # given with another would be read in a unit not chosen.
+            item = next(item for item, key, _ in items if key == "atmosphere")
+            return Refusal("%s: only a gauge pressure unit (psig or barg) takes an atmosphere" % item)
+        return settings
+
+    def _refused_settings(self, units, items, status):
+        """Why the library refuses the settings: the first option after
+        which it refuses them, with the library's reason."""
+        settings = dict(units)
+        for item, key, given in items:
+            settings.update(given)
+            status = self.library.settings_status(settings)
+            if status != veldran_library.OK:
+                reason = "%s: %s" % (item, self.library.status_text(status))
+                if key == "composition":
+                    reason += "; the components are %s" % "; ".join(
+                        ", ".join(names) for names in self.library.component_names())
+                return Refusal(reason)
+        return Refusal(self.library.status_text(status))
 
     @staticmethod
     def _unit(value, lookup):
@@ -189,6 +287,14 @@ def _number(value):
     return value if type(value) is float else None
 
 
+def _inputs(t, p, g):
+    """The case's numbers, or a Refusal naming the first that is none."""
+    for name, value in (("temperature", t), ("pressure", p), ("gravity", g)):
+        if _number(value) is None:
+            return Refusal("the %s is not a number: %r" % (name, value))
+    return None
+
+
 class Functions(unohelper.Base, XVeldranFunctions):
     def __init__(self, context):
         self.context = context
@@ -203,8 +309,7 @@ class Functions(unohelper.Base, XVeldranFunctions):
 
         def figure(name, t, p, g, t_unit, p_unit, option):
             read = readers.figure(name, t_unit, p_unit, option)
-            t, p, g = _number(t), _number(p), _number(g)
-            if read is _REFUSED or t is None or p is None or g is None:
+            if isinstance(read, Refusal) or _inputs(t, p, g) is not None:
                 return ILLEGAL_ARGUMENT
             status, value = read(t, p, g)
             if status > veldran_library.NO_RULE:
@@ -215,18 +320,23 @@ class Functions(unohelper.Base, XVeldranFunctions):
 
         return self._call(arguments, figure)
 
-    def veldranNote(self, temperature, pressure, gravity, temperatureUnit, pressureUnit, options):
-        arguments = (temperature, pressure, gravity, temperatureUnit, pressureUnit, options)
+    def veldranNote(self, temperature, pressure, gravity, temperatureUnit, pressureUnit, options, propertyName):
+        arguments = (temperature, pressure, gravity, temperatureUnit, pressureUnit, options, propertyName)
         readers = _Readers(self)
 
-        def note(t, p, g, t_unit, p_unit, option):
+        def note(t, p, g, t_unit, p_unit, option, name):
             read = readers.note(t_unit, p_unit, option)
-            t, p, g = _number(t), _number(p), _number(g)
-            if read is _REFUSED or t is None or p is None or g is None:
-                return ILLEGAL_ARGUMENT
+            if not isinstance(read, Refusal) and not _empty(name):
+                # Why VELDRAN gives no figure for this property, if that is
+                # where its error lies.
+                figure = readers.figure(name, t_unit, p_unit, option)
+                read = figure if isinstance(figure, Refusal) else read
+            refused = read if isinstance(read, Refusal) else _inputs(t, p, g)
+            if refused is not None:
+                return refused.reason
             status, text = read(t, p, g)
             if status > veldran_library.NO_RULE and status != veldran_library.BAD_FRACTIONS:
-                return ILLEGAL_ARGUMENT
+                return self.library.status_text(status)
             return text
 
         return self._call(arguments, note)

@@ -21,25 +21,42 @@ import sys
 # NO_RULE gives no figures.
 OK = 0
 NO_RULE = 1
+UNKNOWN_UNIT = 12
+BAD_ATMOSPHERE = 13
 BAD_FRACTIONS = 16
 
 # The settings of a row (veldran_settings' fields) that a call may give, as
 # a dict: temperature_unit and pressure_unit (the units' values), atmosphere
 # (0 for one standard atmosphere), references ("dak,hy"), pseudo_critical
-# ("sutton"), h2s and co2 (mole fractions), properties (1 for their
-# columns), z_from ("dak"), standard_temperature and standard_pressure.
+# ("sutton"), h2s, co2 and n2 (mole fractions), properties (1 for their
+# columns), z_from ("dak"), standard_temperature, standard_pressure and
+# composition ("CH4=96.5%,N2=3.5%").
 SETTINGS = ("temperature_unit", "pressure_unit", "atmosphere", "references", "pseudo_critical", "h2s", "co2",
-            "properties", "z_from", "standard_temperature", "standard_pressure")
+            "properties", "z_from", "standard_temperature", "standard_pressure", "n2", "composition")
 
-# The short names a cell may give for table mode's columns; any other
-# property names a column itself ("z_dak"), or a column and its unit
-# ("p_over_z" for "p_over_z_bara").
+# The short names a cell may give for table mode's columns, each the one
+# column it stands for; any other property is a column's whole name
+# ("z_dak", "p_over_z_bara"), matched exactly.
 ALIASES = {
     "z": "z_factor",
     "pr": "reduced_pressure",
     "tr": "reduced_temperature",
     "supercomp": "supercompressibility",
+}
+
+# The names a cell may give for a column whose name ends in the unit it is
+# written in ("density" for "density_lb_ft3" or "density_kg_m3"): the
+# column's name up to its unit, whole.
+UNIT_FREE = {
     "pz": "p_over_z",
+    "p_over_z": "p_over_z",
+    "tpc": "tpc",
+    "ppc": "ppc",
+    "density": "density",
+    "bg": "bg",
+    "cg": "cg",
+    "viscosity": "viscosity",
+    "pseudo_pressure": "pseudo_pressure",
 }
 
 
@@ -68,6 +85,8 @@ class _Settings(ctypes.Structure):
         ("z_from", ctypes.c_char_p),
         ("standard_temperature", ctypes.c_double),
         ("standard_pressure", ctypes.c_double),
+        ("n2", ctypes.c_double),
+        ("composition", ctypes.c_char_p),
     ]
 
 
@@ -105,6 +124,7 @@ def _declare(library):
                                      size, ctypes.c_char_p, size]),
         "veldran_column_names": (c_int, [pointer(_Settings), ctypes.c_char_p, size, pointer(size), pointer(size)]),
         "veldran_reference_name": (ctypes.c_char_p, [size]),
+        "veldran_component_name": (ctypes.c_char_p, [size, size]),
     }
     for name, (result, arguments) in signatures.items():
         function = getattr(library, name)
@@ -156,9 +176,43 @@ class Library:
                 return tuple(names)
             names.append(name.decode("ascii"))
 
+    def component_names(self):
+        """Each component of a gas analysis with the names the library
+        accepts it by, its own first: (("methane", "CH4", ...), ...)."""
+        components = []
+        while self._c.veldran_component_name(len(components), 0) is not None:
+            names = []
+            while True:
+                name = self._c.veldran_component_name(len(components), len(names))
+                if name is None:
+                    break
+                names.append(name.decode("utf-8"))
+            components.append(tuple(names))
+        return tuple(components)
+
+    def settings_status(self, settings):
+        """The library's status for these settings (see SETTINGS): OK where
+        it takes them."""
+        return self._columns(settings)[2]
+
     def settings_valid(self, settings):
-        """Whether the library takes these settings (see Settings)."""
-        return self._columns(settings)[0] is not None
+        """Whether the library takes these settings."""
+        return self.settings_status(settings) == OK
+
+    def property_names(self, settings):
+        """Every name a property may have under these settings: the short
+        names and every column a reference method or the properties add."""
+        names = list(ALIASES) + list(UNIT_FREE)
+        for extra in self._extras(settings):
+            names += [name for name in (self._columns(dict(settings, **extra))[1] or ()) if name != "note"]
+        return list(dict.fromkeys(names))
+
+    def _extras(self, settings):
+        return [{}, {"properties": 1}] + [
+            {"references": ",".join(filter(None, (settings.get("references"), method))), "properties": properties}
+            for method in self.reference_names()
+            for properties in (0, 1)
+        ]
 
     def figure_reader(self, name, settings):
         """A function of one case's temperature, pressure and gravity that
@@ -167,26 +221,27 @@ class Library:
         for the settings; one that only a reference method or the
         properties give is read from the row with them added."""
         name = ALIASES.get(name, name)
-        for extra in [{}, {"properties": 1}] + [
-            {"references": ",".join(filter(None, (settings.get("references"), method))), "properties": properties}
-            for method in self.reference_names()
-            for properties in (0, 1)
-        ]:
-            row_settings, names = self._columns(dict(settings, **extra))
+        stem = UNIT_FREE.get(name)
+        for extra in self._extras(settings):
+            row_settings, names, _ = self._columns(dict(settings, **extra))
             if names is None:
                 return None
-            index = next((i for i, column in enumerate(names) if column == name or column.startswith(name + "_")),
-                         None)
+            index = next((i for i, column in enumerate(names) if column == name or self._in_unit(column, stem)), None)
             if index is not None and names[index] != "note":
                 return self._row_value(row_settings, len(names), index)
         return None
+
+    @staticmethod
+    def _in_unit(column, stem):
+        """Whether a column is the stem's, in whatever unit it is written."""
+        return stem is not None and (column == stem or column.startswith(stem + "_"))
 
     def note_reader(self, settings):
         """A function of one case that gives the library's status and
         table mode's note for the settings, or None for settings the
         library refuses. Where the sour fractions are no mole fractions the
         row has no figures, and its note says so."""
-        row_settings, names = self._columns(settings)
+        row_settings, names, _ = self._columns(settings)
         if names is None:
             return None
         case_row = self._c.veldran_case_row
@@ -208,8 +263,9 @@ class Library:
         return read
 
     def _columns(self, settings):
-        """The settings as the library takes them, and the names of the
-        row's columns after the inputs; (None, None) if it refuses them."""
+        """The settings as the library takes them, the names of the row's
+        columns after the inputs and the library's status; (None, None,
+        status) if it refuses them."""
         row_settings = _Settings(size=ctypes.sizeof(_Settings), decimal_mark=b".")
         for field, value in settings.items():
             setattr(row_settings, field, value.encode("utf-8") if isinstance(value, str) else value)
@@ -219,10 +275,10 @@ class Library:
         status = self._c.veldran_column_names(ctypes.byref(row_settings), buffer, len(buffer), ctypes.byref(size),
                                               ctypes.byref(count))
         if status != OK:
-            return None, None
+            return None, None, status
         # The three inputs' names come first; the row gives the rest.
         names = buffer.raw[: size.value].decode("utf-8").split("\0")[3:]
-        return row_settings, names
+        return row_settings, names, OK
 
     def _row_value(self, settings, count, index):
         case_row = self._c.veldran_case_row

@@ -9,7 +9,11 @@ One office, with the extension installed into a throwaway profile by unopkg:
     with the program's decimals (TEXT) is table mode's text;
   - the sheet saved as .ods, reopened and recalculated: the same values,
     and the formulas stored under the add-in's service name;
-  - bad arguments: each an error value, and the office still answers.
+  - bad arguments: each an error value, and the office still answers;
+    VELDRANNOTE's reason for each (the library's status text where the
+    library refuses the settings);
+  - N2 with piper, a gas analysis with kay, DETAIL and GERG-2008, through
+    the options: the library's doubles and table mode's notes.
 Usage: test_calc.py EXTENSION NATIVE_LIBRARY VELDRAN_PROGRAM [CASES]
 Runs under Debian's /usr/bin/python3, whose uno module is LibreOffice's.
 """
@@ -81,6 +85,15 @@ class Library:
             self.c.veldran_case_row.argtypes = [pointer, ctypes.c_double, ctypes.c_double, ctypes.c_double, pointer,
                                                 pointer, size, ctypes.c_char_p, size]
 
+    def status_text(self, status):
+        self.c.veldran_status_text.restype = ctypes.c_char_p
+        return self.c.veldran_status_text(status).decode()
+
+    def component_name(self, component, name):
+        self.c.veldran_component_name.restype = ctypes.c_char_p
+        self.c.veldran_component_name.argtypes = [ctypes.c_size_t, ctypes.c_size_t]
+        return self.c.veldran_component_name(component, name).decode()
+
     def reference_names(self):
         names = []
         while self.whole_rows and self.c.veldran_reference_name(len(names)) is not None:
@@ -116,6 +129,19 @@ class Library:
         assert status in (0, 1), "a random case the library refuses: %r" % (case,)
         return values[index]
 
+    def row(self, t, p, g, **fields):
+        """The case's row for the settings' fields given, every column by
+        its name, from the whole-row call."""
+        fields = {name: value.encode() if isinstance(value, str) else value for name, value in fields.items()}
+        settings = RowSettings(size=ctypes.sizeof(RowSettings), decimal_mark=b".", **fields)
+        names = self.columns(settings)
+        values = (ctypes.c_double * len(names))()
+        row = (ctypes.c_char * 256)()
+        status = self.c.veldran_case_row(ctypes.byref(settings), ctypes.c_double(t), ctypes.c_double(p),
+                                         ctypes.c_double(g), row, values, len(names), None, 0)
+        assert status in (0, 1), "a case the library refuses: %r %r" % ((t, p, g), fields)
+        return dict(zip(names, values))
+
     def figures(self, case):
         if case.h2s or case.co2:
             # A sour case's figures are the whole row's only.
@@ -149,7 +175,7 @@ class RowSettings(ctypes.Structure):
                 ("atmosphere", ctypes.c_double), ("references", ctypes.c_char_p), ("decimal_mark", ctypes.c_char),
                 ("pseudo_critical", ctypes.c_char_p), ("h2s", ctypes.c_double), ("co2", ctypes.c_double),
                 ("properties", ctypes.c_int), ("z_from", ctypes.c_char_p), ("standard_temperature", ctypes.c_double),
-                ("standard_pressure", ctypes.c_double)]
+                ("standard_pressure", ctypes.c_double), ("n2", ctypes.c_double), ("composition", ctypes.c_char_p)]
 
 
 # The chart's figures by the columns of the row that hold them.
@@ -329,7 +355,6 @@ BAD_ARGUMENTS = [
     # (what, formula, the error it must give)
     ("a text temperature", '=VELDRAN("z";"hot";1000;0.65)', ILLEGAL_ARGUMENT),
     ("the text NaN", '=VELDRAN("z";"NaN";1000;0.65)', ILLEGAL_ARGUMENT),
-    ("a text gravity in the note", '=VELDRANNOTE(100;1000;"light")', ILLEGAL_ARGUMENT),
     ("an unknown property", '=VELDRAN("colour";100;1000;0.65)', ILLEGAL_ARGUMENT),
     ("a number for the property", "=VELDRAN(1;100;1000;0.65)", ILLEGAL_ARGUMENT),
     ("an empty cell for the property", "=VELDRAN(Z1;100;1000;0.65)", ILLEGAL_ARGUMENT),
@@ -344,15 +369,11 @@ BAD_ARGUMENTS = [
     ("an atmosphere of NaN", '=VELDRAN("z";100;1000;0.65;"F";"psig";"atmosphere=nan")', ILLEGAL_ARGUMENT),
     ("an atmosphere below zero", '=VELDRAN("z";100;1000;0.65;"F";"psig";"atmosphere=-1")', ILLEGAL_ARGUMENT),
     ("an unknown reference method", '=VELDRAN("z";100;1000;0.65;"F";"psia";"reference=xyz")', ILLEGAL_ARGUMENT),
-    ("an unknown method in the note", '=VELDRANNOTE(100;1000;0.65;"F";"psia";"reference=dak,xyz")',
-     ILLEGAL_ARGUMENT),
     ("a gauge atmosphere of 0", '=VELDRAN("z";100;1000;0.65;"F";"psig";"atmosphere=0")', ILLEGAL_ARGUMENT),
     ("a text for H2S", '=VELDRAN("z";100;1000;0.65;"F";"psia";"h2s=some")', ILLEGAL_ARGUMENT),
     ("fractions beyond 1", '=VELDRAN("z";100;1000;0.65;"F";"psia";"h2s=0.7; co2=0.5")', ILLEGAL_ARGUMENT),
     ("an unknown pseudo-critical rule", '=VELDRAN("z";100;1000;0.65;"F";"psia";"pseudo=guess")', ILLEGAL_ARGUMENT),
     ("an unknown Z for the properties", '=VELDRAN("density";100;1000;0.65;"F";"psia";"zfrom=xyz")',
-     ILLEGAL_ARGUMENT),
-    ("properties neither on nor off", '=VELDRANNOTE(100;1000;0.65;"F";"psia";"properties=maybe")',
      ILLEGAL_ARGUMENT),
     ("an option twice", '=VELDRAN("z";100;1000;0.65;"F";"psig";"atmosphere=14;atmosphere=15")', ILLEGAL_ARGUMENT),
     ("a standard temperature at absolute zero", '=VELDRAN("bg";100;1000;0.65;"F";"psia";"standard=-459.67,14.7")',
@@ -364,9 +385,155 @@ BAD_ARGUMENTS = [
     ("an impossible gravity's Ppc", '=VELDRAN("ppc";100;1000;65)', NOT_AVAILABLE),
     ("a temperature beyond single precision", '=VELDRAN("z";1E+39;1000;0.65)', ILLEGAL_ARGUMENT),
     ("ranges of different shapes", '=VELDRAN("z";A1:A3;B1:B2;0.65)', ILLEGAL_ARGUMENT),
+    # Property names whole, never a prefix of a column's.
+    ("the property p (a prefix of p_over_z)", '=VELDRAN("p";100;1000;0.65)', ILLEGAL_ARGUMENT),
+    ("the property reduced", '=VELDRAN("reduced";100;1000;0.65)', ILLEGAL_ARGUMENT),
+    ("the property fit", '=VELDRAN("fit";100;1000;0.65)', ILLEGAL_ARGUMENT),
+    ("the property z_d", '=VELDRAN("z_d";100;1000;0.65;"F";"psia";"reference=dak")', ILLEGAL_ARGUMENT),
+    ("the property zfactor", '=VELDRAN("zfactor";100;1000;0.65)', ILLEGAL_ARGUMENT),
+    # Numbers in the options by the calculator's grammar, not Python's.
+    ("an atmosphere of 1_4", '=VELDRAN("z";100;1000;0.65;"F";"psig";"atmosphere=1_4")', ILLEGAL_ARGUMENT),
+    ("an atmosphere of inf", '=VELDRAN("z";100;1000;0.65;"F";"psig";"atmosphere=inf")', ILLEGAL_ARGUMENT),
+    ("an atmosphere with blanks inside", '=VELDRAN("z";100;1000;0.65;"F";"psig";"atmosphere=14 .5")',
+     ILLEGAL_ARGUMENT),
+    ("an H2S of 0x1", '=VELDRAN("z";100;1000;0.65;"F";"psia";"h2s=0x1")', ILLEGAL_ARGUMENT),
+    ("an atmosphere with psia", '=VELDRAN("z";100;1000;0.65;"F";"psia";"atmosphere=14")', ILLEGAL_ARGUMENT),
+    ("an atmosphere with bara", '=VELDRAN("z";37.8;68.9;0.65;"C";"bara";"atmosphere=1")', ILLEGAL_ARGUMENT),
+    ("a unit psi", '=VELDRAN("z";100;1000;0.65;"F";"psi")', ILLEGAL_ARGUMENT),
+    # The nitrogen rule and a gas analysis, as the library takes them.
+    ("an N2 with the chart's rule", '=VELDRAN("z";100;1000;0.65;"F";"psia";"n2=0.1")', ILLEGAL_ARGUMENT),
+    ("an N2 with sutton", '=VELDRAN("z";100;1000;0.65;"F";"psia";"n2=0.1; pseudo=sutton")', ILLEGAL_ARGUMENT),
+    ("kay without an analysis", '=VELDRAN("z";100;1000;0.65;"F";"psia";"pseudo=kay")', ILLEGAL_ARGUMENT),
+    ("a plus fraction", '=VELDRAN("z";100;1000;0.65;"F";"psia";"composition=CH4=95%,C6+=5%")', ILLEGAL_ARGUMENT),
+    ("an analysis summing to 90 %", '=VELDRAN("z";100;1000;0.65;"F";"psia";"composition=CH4=85%,N2=5%")',
+     ILLEGAL_ARGUMENT),
+    ("an analysis beside an H2S", '=VELDRAN("z";100;1000;0.65;"F";"psia";"composition=CH4=95%,N2=5%; h2s=0.1")',
+     ILLEGAL_ARGUMENT),
+    ("DETAIL's Z without an analysis", '=VELDRAN("z_aga8";100;1000;0.65;"F";"psia";"reference=aga8")',
+     NOT_AVAILABLE),
     ("too many arguments", '=VELDRAN("z";100;1000;0.65;"F";"psia";"";9)', None),
     ("an error for an argument", '=VELDRAN("z";1/0;1000;0.65)', None),
 ]
+
+
+# Why VELDRAN gives its error value, as VELDRANNOTE says it: (what, the
+# note's formula, words the reason must hold). The library's own texts
+# are looked up by status (status_text), not written here.
+NOTE_REASONS = [
+    ("the property p", '=VELDRANNOTE(100;1000;0.65;;;;"p")', ["no property 'p'", "z_factor", "p_over_z"]),
+    ("the property zfactor", '=VELDRANNOTE(100;1000;0.65;;;;"zfactor")', ["no property 'zfactor'", "z_factor"]),
+    ("a unit psi", '=VELDRANNOTE(100;1000;0.65;"F";"psi")', ["'psi'", "pressure unit", ("status", 12)]),
+    ("a unit degC", '=VELDRANNOTE(100;1000;0.65;"degC")', ["'degC'", "temperature unit", ("status", 12)]),
+    ("an unknown option", '=VELDRANNOTE(100;1000;0.65;"F";"psia";"colour=blue")',
+     ["colour=blue", "no option 'colour'", "composition"]),
+    ("an atmosphere of 1_4", '=VELDRANNOTE(100;1000;0.65;"F";"psig";"atmosphere=1_4")',
+     ["atmosphere=1_4", "not a number"]),
+    ("an atmosphere with psia", '=VELDRANNOTE(100;1000;0.65;"F";"psia";"atmosphere=14")',
+     ["atmosphere=14", "only a gauge pressure unit"]),
+    ("an atmosphere of 0", '=VELDRANNOTE(100;1000;0.65;"F";"psig";"atmosphere=0")', [("status", 13)]),
+    ("an unknown method", '=VELDRANNOTE(100;1000;0.65;"F";"psia";"reference=dak,xyz")',
+     ["reference=dak,xyz", ("status", 14)]),
+    ("properties neither on nor off", '=VELDRANNOTE(100;1000;0.65;"F";"psia";"properties=maybe")',
+     ["properties=maybe", "on or off"]),
+    ("an N2 with the chart's rule", '=VELDRANNOTE(100;1000;0.65;"F";"psia";"n2=0.1")', ["n2=0.1", ("status", 15)]),
+    ("a plus fraction", '=VELDRANNOTE(100;1000;0.65;"F";"psia";"composition=CH4=95%,C6+=5%")',
+     ["composition=CH4=95%,C6+=5%", ("status", 15), ("component", 0), ("component", 20)]),
+    ("a text gravity", '=VELDRANNOTE(100;1000;"light")', ["gravity is not a number", "light"]),
+    ("a temperature beyond single precision", "=VELDRANNOTE(1E+39;1000;0.65)", [("status", 4)]),
+    ("a good case with a property", '=VELDRANNOTE(100;1000;0.65;;;;"z")', []),
+]
+
+
+# The nitrogen rule, a gas analysis and its reference equations: (the
+# options text, table mode's options, the settings' fields, the
+# properties asked for). Each case's figure is the library's double for
+# the same settings and its note table mode's for the same options.
+ANALYSIS = "CH4=90.5%,C2H6=4.5%,C3H8=1.5%,N2=2%,CO2=1.5%"
+NEW_OPTIONS = [
+    ("n2=0.05; pseudo=piper", ["--n2", "0.05", "--pseudo-critical", "piper"],
+     {"n2": 0.05, "pseudo_critical": "piper"}, ["z", "tpc", "ppc", "density", "fit_minus_dak_percent"]),
+    ("H2S=0.02; co2=0.03; N2=0.1; pseudo=PIPER; reference=dak", ["--h2s", "0.02", "--co2", "0.03", "--n2", "0.1",
+                                                                  "--pseudo-critical", "piper", "--reference", "dak"],
+     {"h2s": 0.02, "co2": 0.03, "n2": 0.1, "pseudo_critical": "piper", "references": "dak"}, ["z", "z_dak", "pz"]),
+    ("composition=%s; reference=aga8,gerg" % ANALYSIS, ["--composition", ANALYSIS, "--reference", "aga8,gerg"],
+     {"composition": ANALYSIS, "references": "aga8,gerg"},
+     ["z", "tpc", "z_aga8", "z_gerg", "fit_minus_aga8_percent", "fit_minus_gerg_percent"]),
+    ("composition=%s; pseudo=piper; zfrom=gerg; properties=on" % ANALYSIS,
+     ["--composition", ANALYSIS, "--pseudo-critical", "piper", "--z-from", "gerg", "--properties"],
+     {"composition": ANALYSIS, "pseudo_critical": "piper", "z_from": "gerg", "properties": 1},
+     ["z", "ppc", "density", "z_gerg", "cg"]),
+    ("composition=%s; pseudo=kay" % ANALYSIS.lower().replace("ch4", "methane"),
+     ["--composition", ANALYSIS, "--pseudo-critical", "kay"], {"composition": ANALYSIS, "pseudo_critical": "kay"},
+     ["z", "tpc", "ppc"]),
+]
+# The cases each set of options is checked over, deg F, psia and gravity:
+# inside every range, beyond the chart's, and at a pressure where DETAIL
+# and GERG-2008 leave their normal range.
+NEW_OPTION_CASES = [(60.0, 14.696, 0.65), (100.0, 1000.0, 0.62), (250.0, 3500.0, 0.7), (-100.0, 2000.0, 0.6),
+                    (150.0, 25000.0, 0.65), (400.0, 8000.0, 0.9)]
+
+
+def check_new_options(doc, library, program):
+    sheet = doc.Sheets.getByIndex(0)
+    cases = NEW_OPTION_CASES
+    sheet.getCellRangeByName("A1:C%d" % len(cases)).setDataArray(cases)
+    expected = []
+    first = 4
+    for options, command_options, fields, names in NEW_OPTIONS:
+        text = "".join("%r,%r,%r\n" % case for case in cases)
+        output = subprocess.run([program, "--table"] + command_options, input=text, capture_output=True, text=True,
+                                check=True).stdout
+        table = list(csv.DictReader(io.StringIO(output)))
+        # Every property the options text gives, and the notes, from one
+        # array formula a column over the cases.
+        for i, name in enumerate(names + ["note"]):
+            letters = column(first + i)
+            formula = ('=VELDRANNOTE(A1:A{n};B1:B{n};C1:C{n};"F";"psia";"{o}")' if name == "note" else
+                       '=VELDRAN("{p}";A1:A{n};B1:B{n};C1:C{n};"F";"psia";"{o}")').format(n=len(cases), o=options,
+                                                                                           p=name)
+            sheet.getCellRangeByName("%s1:%s%d" % (letters, letters, len(cases))).setArrayFormula(formula)
+        expected.append((options, fields, names, first, table))
+        first += len(names) + 1
+    doc.calculateAll()
+    for options, fields, names, first, table in expected:
+        for row, case in enumerate(cases):
+            # Every column a name may ask for: the four methods' and the
+            # properties', which change no other column's value.
+            values = library.row(*case, **dict(fields, properties=1, references=",".join(library.reference_names())))
+            for i, name in enumerate(names):
+                key = ROW_COLUMNS.get(name, name)
+                got = next(v for k, v in values.items() if k == key or k.startswith(key + "_")) if key in (
+                    "tpc", "ppc", "density", "cg", "pz", "p_over_z") else values[key]
+                cell = sheet.getCellRangeByName("%s%d" % (column(first + i), row + 1))
+                where = "%s, case %r, %s" % (options, case, name)
+                if math.isnan(got):
+                    check(cell.getError() == NOT_AVAILABLE, "%s: %r where the library gives none" % (
+                        where, cell.getError() or cell.getValue()))
+                else:
+                    check(cell.getError() == 0 and cell.getValue() == got, "%s: %r, the library's double is %r" % (
+                        where, cell.getError() or cell.getValue(), got))
+            note = sheet.getCellRangeByName("%s%d" % (column(first + len(names)), row + 1)).getString()
+            check(note == table[row]["note"], "%s, case %r: note %r, table mode's is %r" % (
+                options, case, note, table[row]["note"]))
+
+
+def check_note_reasons(doc, library):
+    sheet = doc.Sheets.getByIndex(0)
+    for row, (_, formula, _) in enumerate(NOTE_REASONS, start=1):
+        sheet.getCellRangeByName("A%d" % row).setFormula(formula)
+    doc.calculateAll()
+    for row, (what, formula, words) in enumerate(NOTE_REASONS, start=1):
+        cell = sheet.getCellRangeByName("A%d" % row)
+        note = cell.getString()
+        check(cell.getError() == 0, "%s (%s): error %d, not a reason" % (what, formula, cell.getError()))
+        for word in words:
+            if isinstance(word, tuple) and word[0] == "status":
+                word = library.status_text(word[1])
+            elif isinstance(word, tuple):
+                word = library.component_name(word[1], 0)
+            check(word in note, "%s (%s): the note %r does not say %r" % (what, formula, note, word))
+        if not words:
+            check(note == "", "%s (%s): the note %r where the case has none" % (what, formula, note))
 
 
 def check_bad_arguments(doc, the_office):
@@ -391,6 +558,19 @@ def check_bad_arguments(doc, the_office):
     check(errors == [0, ILLEGAL_ARGUMENT, ILLEGAL_ARGUMENT], "a range with a text and an empty cell: errors %r" % errors)
     check(abs(sheet.getCellRangeByName("D1").getValue() - 0.864296) < 5e-7, "the good case in that range")
     check(the_office.answers(), "LibreOffice no longer answers after the bad arguments")
+    # An error cell in a range: Calc refuses the whole range before the
+    # add-in sees it (Err:504 in every cell); through IFERROR each cell
+    # has its own value or error.
+    sheet.getCellRangeByName("K1:K3").setFormulaArray(((100.0,), ("=1/0",), (100.0,)))
+    sheet.getCellRangeByName("L1:L3").setArrayFormula('=VELDRAN("z";IFERROR(K1:K3;"");1000;0.65)')
+    sheet.getCellRangeByName("M1:M3").setArrayFormula('=VELDRANNOTE(IFERROR(K1:K3;"");1000;0.65)')
+    doc.calculateAll()
+    errors = [sheet.getCellRangeByName("L%d" % r).getError() for r in (1, 2, 3)]
+    check(errors == [0, ILLEGAL_ARGUMENT, 0], "a range with an error cell through IFERROR: errors %r" % errors)
+    check(abs(sheet.getCellRangeByName("L3").getValue() - 0.864296) < 5e-7, "the good case after the error cell")
+    notes = [sheet.getCellRangeByName("M%d" % r).getString() for r in (1, 2, 3)]
+    check(notes[0] == notes[2] == "" and "temperature is not a number" in notes[1],
+          "the notes of a range with an error cell: %r" % notes)
     sheet.getCellRangeByName("J1").setFormula('=VELDRAN("z";100;1000;0.65)')
     doc.calculateAll()
     check(abs(sheet.getCellRangeByName("J1").getValue() - 0.864296) < 5e-7, "a good case after the bad ones")
@@ -456,6 +636,13 @@ def main():
         doc = the_office.new_sheet()
         check_bad_arguments(doc, the_office)
         doc.close(True)
+        doc = the_office.new_sheet()
+        check_note_reasons(doc, library)
+        check_new_options(doc, library, program)
+        doc.close(True)
+        print("%d notes saying why an argument is refused; %d sets of options with N2, piper, kay, a gas analysis, "
+              "DETAIL and GERG-2008 over %d cases, the library's doubles and table mode's notes" % (
+                  len(NOTE_REASONS), len(NEW_OPTIONS), len(NEW_OPTION_CASES)))
         print("bad arguments: %d formulas and a range, each an error value; LibreOffice still answers" % len(
             BAD_ARGUMENTS))
     finally:
