@@ -565,8 +565,12 @@ veldran_status take_named_input(const veldran_input& input, const UnitChoice& un
         named.by_unit_value[read.by_unit] = input.value;
         return VELDRAN_OK;
     }
-    const double value = read.percent != 0 ? percent_as_fraction(input.value) : input.value;
-    if (read.input == no_input) {
+    // A component's percent is divided by 100, as --composition's are; an
+    // input's column in percent is read as table mode reads its digits.
+    const bool component = read.input == no_input;
+    const double value =
+        read.percent == 0 ? input.value : (component ? input.value / 100.0 : percent_as_fraction(input.value));
+    if (component) {
         const std::uint32_t bit = std::uint32_t{1} << read.component;
         if ((named.components & bit) != 0 || given_status(value) != VELDRAN_OK) {
             return (named.components & bit) != 0 ? VELDRAN_UNKNOWN_INPUT : given_status(value);

@@ -56,7 +56,10 @@ private:
     PyObject* object_;
 };
 
+// The case's own three inputs; a row may have more (its H2S, CO2 and N2
+// and its gas analysis's components, given by name), up to most_inputs.
 constexpr int input_count = 3;
+constexpr int most_inputs = 3 + 3 + 21;
 
 // ---------------------------------------------------------------------------
 // Inputs: any real numbers numpy can hold, as aligned arrays of doubles.
@@ -96,8 +99,9 @@ struct Broadcast {
     npy_intp size = 1;
     std::array<npy_intp, NPY_MAXDIMS> shape{};
     // Byte strides of each input over the result's axes; 0 where it repeats.
-    std::array<std::array<npy_intp, NPY_MAXDIMS>, input_count> strides{};
-    std::array<const char*, input_count> data{};
+    std::array<std::array<npy_intp, NPY_MAXDIMS>, most_inputs> strides{};
+    std::array<const char*, most_inputs> data{};
+    int count = input_count;
 };
 
 std::string shape_text(PyArrayObject* array)
@@ -111,18 +115,22 @@ std::string shape_text(PyArrayObject* array)
     return text + ")";
 }
 
-void raise_shape_mismatch(const std::array<PyArrayObject*, input_count>& arrays,
-                          const std::array<std::string, input_count>& input_names)
+void raise_shape_mismatch(const std::vector<PyArrayObject*>& arrays, const std::vector<std::string>& input_names)
 {
-    const std::string message = input_names[0] + ", " + input_names[1] + " and " + input_names[2] + " have shapes " +
-                                shape_text(arrays[0]) + ", " + shape_text(arrays[1]) + " and " + shape_text(arrays[2]) +
-                                ", which do not broadcast together";
+    std::string names;
+    std::string shapes;
+    for (std::size_t i = 0; i < arrays.size(); ++i) {
+        const char* joiner = i == 0 ? "" : (i + 1 == arrays.size() ? " and " : ", ");
+        names += joiner + input_names[i];
+        shapes += joiner + shape_text(arrays[i]);
+    }
+    const std::string message = names + " have shapes " + shapes + ", which do not broadcast together";
     PyErr_SetString(PyExc_ValueError, message.c_str());
 }
 
-bool broadcast(const std::array<PyArrayObject*, input_count>& arrays,
-               const std::array<std::string, input_count>& input_names, Broadcast& out)
+bool broadcast(const std::vector<PyArrayObject*>& arrays, const std::vector<std::string>& input_names, Broadcast& out)
 {
+    out.count = static_cast<int>(arrays.size());
     out.ndim = 0;
     for (PyArrayObject* array : arrays) {
         out.ndim = std::max(out.ndim, PyArray_NDIM(array));
@@ -130,8 +138,8 @@ bool broadcast(const std::array<PyArrayObject*, input_count>& arrays,
     for (int axis = 0; axis < out.ndim; ++axis) {
         out.shape[axis] = 1;
     }
-    for (int i = 0; i < input_count; ++i) {
-        PyArrayObject* array = arrays[i];
+    for (int i = 0; i < out.count; ++i) {
+        PyArrayObject* array = arrays[static_cast<std::size_t>(i)];
         const int offset = out.ndim - PyArray_NDIM(array);
         out.data[i] = static_cast<const char*>(PyArray_DATA(array));
         for (int axis = 0; axis < out.ndim; ++axis) {
@@ -157,7 +165,8 @@ bool broadcast(const std::array<PyArrayObject*, input_count>& arrays,
     return true;
 }
 
-// Calls take(index, t, p, g) for each result index in [begin, end), in order.
+// Calls take(index, values) for each result index in [begin, end), in
+// order, values the inputs' (t, p, g, then a row's others) at it.
 template <typename Take>
 void for_each_element(const Broadcast& b, npy_intp begin, npy_intp end, Take take)
 {
@@ -170,8 +179,8 @@ void for_each_element(const Broadcast& b, npy_intp begin, npy_intp end, Take tak
         position[axis] = rest % b.shape[axis];
         rest /= b.shape[axis];
     }
-    std::array<const char*, input_count> at{};
-    for (int i = 0; i < input_count; ++i) {
+    std::array<const char*, most_inputs> at{};
+    for (int i = 0; i < b.count; ++i) {
         at[i] = b.data[i];
         for (int axis = 0; axis < b.ndim; ++axis) {
             at[i] += position[axis] * b.strides[i][axis];
@@ -179,20 +188,20 @@ void for_each_element(const Broadcast& b, npy_intp begin, npy_intp end, Take tak
     }
     const int last = b.ndim - 1;
     for (npy_intp index = begin; index < end; ++index) {
-        double values[input_count];
-        for (int i = 0; i < input_count; ++i) {
+        double values[most_inputs];
+        for (int i = 0; i < b.count; ++i) {
             std::memcpy(&values[i], at[i], sizeof(double));
         }
-        take(index, values[0], values[1], values[2]);
+        take(index, static_cast<const double*>(values));
         // Step to the next index: the last axis, carrying into the ones before.
         for (int axis = last; axis >= 0; --axis) {
-            for (int i = 0; i < input_count; ++i) {
+            for (int i = 0; i < b.count; ++i) {
                 at[i] += b.strides[i][axis];
             }
             if (++position[axis] < b.shape[axis]) {
                 break;
             }
-            for (int i = 0; i < input_count; ++i) {
+            for (int i = 0; i < b.count; ++i) {
                 at[i] -= b.strides[i][axis] * b.shape[axis];
             }
             position[axis] = 0;
@@ -343,11 +352,16 @@ struct Settings {
     std::string z_from;
     bool beyond_z = false;           // options beyond the references: no fast path
     std::vector<std::string> names;  // every column's, the inputs' first
+    // A row's inputs beyond the three, by the names the library reads
+    // (veldran_case_row_by_name): "h2s", "CO2 %", "C1"; none for the plain row.
+    std::vector<std::string> row_input_names;
+    std::string composition;
 };
 
-// The options beyond Z: None, or (pseudo_critical, h2s, co2, properties,
-// z_from, standard_temperature, standard_pressure) as veldran_settings
-// takes them, the module's Python half having checked them.
+// The options beyond Z: None, or (pseudo_critical, h2s, co2, n2,
+// properties, z_from, standard_temperature, standard_pressure, composition)
+// as veldran_settings takes them, the module's Python half having checked
+// them; composition a str or None.
 bool take_case_options(PyObject* options, Settings& settings)
 {
     if (options == Py_None) {
@@ -355,11 +369,17 @@ bool take_case_options(PyObject* options, Settings& settings)
     }
     const char* pseudo_critical = nullptr;
     const char* z_from = nullptr;
+    const char* composition = nullptr;
     int properties = 0;
     veldran_settings& library = settings.library;
-    if (!PyArg_ParseTuple(options, "zddpzdd:options", &pseudo_critical, &library.h2s, &library.co2, &properties,
-                          &z_from, &library.standard_temperature, &library.standard_pressure)) {
+    if (!PyArg_ParseTuple(options, "zdddpzddz:options", &pseudo_critical, &library.h2s, &library.co2, &library.n2,
+                          &properties, &z_from, &library.standard_temperature, &library.standard_pressure,
+                          &composition)) {
         return false;
+    }
+    if (composition != nullptr) {
+        settings.composition = composition;
+        library.composition = settings.composition.c_str();
     }
     settings.pseudo_critical = pseudo_critical != nullptr ? pseudo_critical : "";
     settings.z_from = z_from != nullptr ? z_from : "";
@@ -417,21 +437,50 @@ std::size_t row_column_count(const Settings& settings)
 // Argument handling shared by the entry points.
 
 struct Inputs {
-    std::array<Owned, input_count> owned;
-    std::array<PyArrayObject*, input_count> arrays{};
+    std::array<Owned, most_inputs> owned;
+    std::vector<PyArrayObject*> arrays;
     Broadcast shape;
 };
 
-bool take_inputs(PyObject* t, PyObject* p, PyObject* g, const Settings& settings, Inputs& inputs)
+// A row's other inputs: None, or a tuple of (name, values) pairs, each name
+// one the library reads.
+bool take_row_inputs(PyObject* row_inputs, Settings& settings, std::vector<PyObject*>& given,
+                     std::vector<std::string>& names)
 {
-    const std::array<PyObject*, input_count> given = {t, p, g};
-    const std::array<std::string, input_count> names = {settings.names[0], settings.names[1], settings.names[2]};
-    for (int i = 0; i < input_count; ++i) {
+    if (row_inputs == Py_None) {
+        return true;
+    }
+    if (!PyTuple_Check(row_inputs) || PyTuple_GET_SIZE(row_inputs) > most_inputs - input_count) {
+        PyErr_SetString(PyExc_TypeError, "a row's inputs are a tuple of (name, values) pairs");
+        return false;
+    }
+    for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(row_inputs); ++i) {
+        const char* name = nullptr;
+        PyObject* values = nullptr;
+        if (!PyArg_ParseTuple(PyTuple_GET_ITEM(row_inputs, i), "sO:row input", &name, &values)) {
+            return false;
+        }
+        settings.row_input_names.emplace_back(name);
+        names.emplace_back(name);
+        given.push_back(values);
+    }
+    settings.beyond_z = settings.beyond_z || !settings.row_input_names.empty();
+    return true;
+}
+
+bool take_inputs(PyObject* t, PyObject* p, PyObject* g, PyObject* row_inputs, Settings& settings, Inputs& inputs)
+{
+    std::vector<PyObject*> given = {t, p, g};
+    std::vector<std::string> names = {settings.names[0], settings.names[1], settings.names[2]};
+    if (!take_row_inputs(row_inputs, settings, given, names)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < given.size(); ++i) {
         inputs.owned[i].reset(reinterpret_cast<PyObject*>(input_array(given[i], names[i])));
         if (!inputs.owned[i]) {
             return false;
         }
-        inputs.arrays[i] = inputs.owned[i].array();
+        inputs.arrays.push_back(inputs.owned[i].array());
     }
     return broadcast(inputs.arrays, names, inputs.shape);
 }
@@ -466,11 +515,11 @@ struct Call {
 };
 
 bool take_call(PyObject* t, PyObject* p, PyObject* g, PyObject* threads, int temperature_unit, int pressure_unit,
-               double atmosphere, PyObject* references, PyObject* options, Call& call)
+               double atmosphere, PyObject* references, PyObject* options, Call& call, PyObject* row_inputs = Py_None)
 {
     return take_threads(threads, call.threads) &&
            take_settings(temperature_unit, pressure_unit, atmosphere, references, options, call.settings) &&
-           take_inputs(t, p, g, call.settings, call.inputs);
+           take_inputs(t, p, g, row_inputs, call.settings, call.inputs);
 }
 
 bool has_figures(veldran_status status)
@@ -485,15 +534,24 @@ public:
     explicit RowFiller(const Settings& settings)
         : settings_(settings.library), values_(row_column_count(settings)), text_(4096)
     {
+        if (!settings.row_input_names.empty()) {
+            for (const char* own : {"temperature", "pressure", "gravity"}) {
+                named_.push_back({own, 0.0});
+            }
+            for (const std::string& name : settings.row_input_names) {
+                named_.push_back({name.c_str(), 0.0});
+            }
+        }
     }
 
-    // Fills the row of one case; its values and texts stay until the next.
-    veldran_status fill(double t, double p, double g)
+    // Fills the row of one case from its inputs (t, p, g, then the row's
+    // others); its values and texts stay until the next.
+    veldran_status fill(const double* inputs)
     {
-        veldran_status status = call(t, p, g);
+        veldran_status status = call(inputs);
         if (status == VELDRAN_BUFFER_TOO_SMALL) {
             text_.resize(row_.text_length);
-            status = call(t, p, g);
+            status = call(inputs);
         }
         return status;
     }
@@ -504,12 +562,21 @@ public:
     const char* texts() const { return text_.data(); }
 
 private:
-    veldran_status call(double t, double p, double g)
+    veldran_status call(const double* inputs)
     {
-        return veldran_case_row(&settings_, t, p, g, &row_, values_.data(), values_.size(), text_.data(), text_.size());
+        if (named_.empty()) {
+            return veldran_case_row(&settings_, inputs[0], inputs[1], inputs[2], &row_, values_.data(), values_.size(),
+                                    text_.data(), text_.size());
+        }
+        for (std::size_t i = 0; i < named_.size(); ++i) {
+            named_[i].value = inputs[i];
+        }
+        return veldran_case_row_by_name(&settings_, named_.data(), named_.size(), &row_, values_.data(), values_.size(),
+                                        text_.data(), text_.size());
     }
 
     const veldran_settings& settings_;
+    std::vector<veldran_input> named_;  // the row's inputs by name, where it has more than three
     veldran_row row_{};
     std::vector<double> values_;
     std::vector<char> text_;
@@ -524,9 +591,34 @@ PyObject* new_array(const Broadcast& b, int type)
     return PyArray_SimpleNew(b.ndim, b.shape.data(), type);
 }
 
-// (values, has_rule): a result of no dimensions is a scalar, as a ufunc
-// gives for scalars.
-PyObject* compute_result(std::vector<Owned>& arrays, Owned& has_rule)
+// A row refused for what its own inputs are (its fractions, its analysis,
+// an input's name), not for a number it cannot be a case of: compute
+// raises for it, naming the row.
+bool refused_row(veldran_status status)
+{
+    return status == VELDRAN_BAD_FRACTIONS || status == VELDRAN_BAD_ANALYSIS || status == VELDRAN_UNKNOWN_INPUT ||
+           status == VELDRAN_UNKNOWN_UNIT;
+}
+
+// The first refused row of the chunks', in the result's order.
+struct RefusedRow {
+    npy_intp row = -1;
+    veldran_status status = VELDRAN_OK;
+};
+
+RefusedRow first_refused(const std::vector<RefusedRow>& chunks)
+{
+    for (const RefusedRow& chunk : chunks) {
+        if (chunk.row >= 0) {
+            return chunk;
+        }
+    }
+    return {};
+}
+
+// (values, has_rule, refused_row, status): a result of no dimensions is a
+// scalar, as a ufunc gives for scalars.
+PyObject* compute_result(std::vector<Owned>& arrays, Owned& has_rule, RefusedRow refused = {})
 {
     Owned values(PyTuple_New(static_cast<Py_ssize_t>(arrays.size())));
     if (!values) {
@@ -541,8 +633,9 @@ PyObject* compute_result(std::vector<Owned>& arrays, Owned& has_rule)
         }
         PyTuple_SET_ITEM(values.get(), static_cast<Py_ssize_t>(i), column);
     }
-    return Py_BuildValue("(NN)", values.release(),
-                         PyArray_Return(reinterpret_cast<PyArrayObject*>(has_rule.release())));
+    return Py_BuildValue("(NNni)", values.release(),
+                         PyArray_Return(reinterpret_cast<PyArrayObject*>(has_rule.release())),
+                         static_cast<Py_ssize_t>(refused.row), static_cast<int>(refused.status));
 }
 
 // The chart fit's columns are veldran_figures' fields, in their order; the
@@ -558,10 +651,11 @@ constexpr std::size_t note_column = fit_columns.size();
 void fit_figures(const Call& call, npy_intp begin, npy_intp end, const std::vector<double*>& out, npy_bool* rule)
 {
     const veldran_settings& settings = call.settings.library;
-    for_each_element(call.inputs.shape, begin, end, [&](npy_intp i, double t, double p, double sg) {
+    for_each_element(call.inputs.shape, begin, end, [&](npy_intp i, const double* inputs) {
         veldran_figures figures;
-        const veldran_status status = veldran_compute_in_units(t, settings.temperature_unit, p, settings.pressure_unit,
-                                                               settings.atmosphere, sg, &figures);
+        const veldran_status status =
+            veldran_compute_in_units(inputs[0], settings.temperature_unit, inputs[1], settings.pressure_unit,
+                                     settings.atmosphere, inputs[2], &figures);
         for (std::size_t column = 0; column < fit_columns.size(); ++column) {
             out[column][i] = figures.*fit_columns[column];
         }
@@ -583,15 +677,17 @@ bool parse_call(PyObject* args, const char* format, Call& call)
     double atmosphere = 0;
     PyObject* references = nullptr;
     PyObject* options = Py_None;
+    PyObject* row_inputs = Py_None;
     return PyArg_ParseTuple(args, format, &t, &p, &g, &threads, &temperature_unit, &pressure_unit, &atmosphere,
-                            &references, &options) != 0 &&
-           take_call(t, p, g, threads, temperature_unit, pressure_unit, atmosphere, references, options, call);
+                            &references, &options, &row_inputs) != 0 &&
+           take_call(t, p, g, threads, temperature_unit, pressure_unit, atmosphere, references, options, call,
+                     row_inputs);
 }
 
 PyObject* compute(PyObject* /*module*/, PyObject* args)
 {
     Call call;
-    if (!parse_call(args, "OOOOiidO|O:compute", call)) {
+    if (!parse_call(args, "OOOOiidO|OO:compute", call)) {
         return nullptr;
     }
     const Broadcast& b = call.inputs.shape;
@@ -621,10 +717,15 @@ PyObject* compute(PyObject* /*module*/, PyObject* args)
         }
         return compute_result(arrays, has_rule);
     }
-    auto work = [&](npy_intp /*chunk*/, npy_intp begin, npy_intp end) {
+    std::vector<RefusedRow> refused(static_cast<std::size_t>(chunk_count(b.size)));
+    auto work = [&](npy_intp chunk, npy_intp begin, npy_intp end) {
         RowFiller filler(call.settings);
-        for_each_element(b, begin, end, [&](npy_intp i, double tf, double pp, double sg) {
-            const veldran_status status = filler.fill(tf, pp, sg);
+        RefusedRow& first = refused[static_cast<std::size_t>(chunk)];
+        for_each_element(b, begin, end, [&](npy_intp i, const double* inputs) {
+            const veldran_status status = filler.fill(inputs);
+            if (refused_row(status) && first.row < 0) {
+                first = {i, status};
+            }
             for (std::size_t column = 0; column < columns; ++column) {
                 if (column != note_column) {
                     out[column][i] = filler.values()[column];
@@ -636,7 +737,7 @@ PyObject* compute(PyObject* /*module*/, PyObject* args)
     if (!run_in_chunks(b.size, call.threads, work)) {
         return nullptr;
     }
-    return compute_result(arrays, has_rule);
+    return compute_result(arrays, has_rule, first_refused(refused));
 }
 
 // ---------------------------------------------------------------------------
@@ -770,7 +871,7 @@ PyObject* text_columns(std::vector<TextPart>& parts, npy_intp rows, std::size_t 
 PyObject* table_figures(PyObject* /*module*/, PyObject* args)
 {
     Call call;
-    if (!parse_call(args, "OOOOiidO|O:table_figures", call)) {
+    if (!parse_call(args, "OOOOiidO|OO:table_figures", call)) {
         return nullptr;
     }
     const Broadcast& b = call.inputs.shape;
@@ -783,8 +884,8 @@ PyObject* table_figures(PyObject* /*module*/, PyObject* args)
         TextPart& part = parts[static_cast<std::size_t>(chunk)];
         part.bytes.reserve(static_cast<std::size_t>(end - begin) * 8 * row_column_count(call.settings));
         RowFiller filler(call.settings);
-        for_each_element(b, begin, end, [&](npy_intp row, double tf, double pp, double sg) {
-            const veldran_status status = filler.fill(tf, pp, sg);
+        for_each_element(b, begin, end, [&](npy_intp row, const double* inputs) {
+            const veldran_status status = filler.fill(inputs);
             note_bad_row(part.first_bad_row, part.bad_status, row, status);
             part.bytes.insert(part.bytes.end(), filler.texts(), filler.texts() + filler.row().text_length);
         });
@@ -1072,8 +1173,8 @@ PyObject* table_bytes(PyObject* /*module*/, PyObject* args)
         BytesPart& part = parts[static_cast<std::size_t>(chunk)];
         part.bytes.reserve(static_cast<std::size_t>(end - begin) * (24 + 8 * row_column_count(call.settings)));
         RowFiller filler(call.settings);
-        for_each_element(b, begin, end, [&](npy_intp row, double tf, double pp, double sg) {
-            const veldran_status status = filler.fill(tf, pp, sg);
+        for_each_element(b, begin, end, [&](npy_intp row, const double* inputs) {
+            const veldran_status status = filler.fill(inputs);
             if (!has_figures(status)) {
                 note_bad_row(part.first_bad_row, part.bad_status, row, status);
                 return;
@@ -1098,6 +1199,20 @@ PyObject* table_bytes(PyObject* /*module*/, PyObject* args)
 }
 
 // ---------------------------------------------------------------------------
+
+// (status, input, component, temperature_unit, pressure_unit, percent,
+// by_unit): what a column's name gives, by the library's header rule.
+PyObject* read_input_name(PyObject* /*module*/, PyObject* argument)
+{
+    const char* name = PyUnicode_AsUTF8(argument);
+    if (name == nullptr) {
+        return nullptr;
+    }
+    veldran_input_name read{};
+    const veldran_status status = veldran_read_input_name(name, &read);
+    return Py_BuildValue("(iiiiiii)", static_cast<int>(status), read.input, read.component, read.temperature_unit,
+                         read.pressure_unit, read.percent, read.by_unit);
+}
 
 // (text, status): the report's rows, or None and the status of a bad input.
 // Arguments: temperature, its unit, pressure, its unit, atmosphere, gravity.
@@ -1202,6 +1317,8 @@ PyMethodDef methods[] = {
     {"pressure_unit", guarded<pressure_unit>, METH_VARARGS,
      "pressure_unit(name) -> (int, standard atmosphere, gauge) or None"},
     {"status_text", guarded<status_text>, METH_O, "status_text(status) -> str"},
+    {"read_input_name", guarded<read_input_name>, METH_O,
+     "read_input_name(name) -> (status, input, component, temperature_unit, pressure_unit, percent, by_unit)"},
     {"version", guarded<version>, METH_NOARGS, "version() -> str"},
     {nullptr, nullptr, 0, nullptr},
 };

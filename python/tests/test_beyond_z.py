@@ -74,7 +74,7 @@ def test_without_the_options_every_figure_is_as_before() -> None:
         ({"h2s": 5}, "h2s takes a mole fraction from 0 to 1 (5 % is 0.05)"),
         ({"co2": -0.1}, "co2 takes a mole fraction from 0 to 1"),
         ({"h2s": float("nan")}, "h2s takes a mole fraction from 0 to 1"),
-        ({"h2s": 0.6, "co2": 0.5}, "h2s and co2 add up to more than 1"),
+        ({"h2s": 0.6, "co2": 0.5}, "h2s, co2 and n2 add up to more than 1"),
         ({"pseudo_critical": "standing"}, "pseudo_critical"),
         ({"properties": True, "z_from": "dak,hy"}, "pseudo_critical, z_from or standard"),
         ({"z_from": "dak"}, "z_from chooses the properties' Z"),

@@ -154,21 +154,72 @@ def _fraction(name: str, value: Any) -> float:
     return fraction
 
 
+def _is_per_row(value: Any) -> bool:
+    """Whether an input is given row by row (an array, a Series, a list)
+    rather than once for every case."""
+    return not isinstance(value, (str, bytes)) and np.ndim(value) > 0
+
+
+def _flag(name: str, value: Any) -> bool:
+    """A flag is True or False: "off" or 1 is no flag's value."""
+    if not isinstance(value, (bool, np.bool_)):
+        raise TypeError(f"{name} takes True or False, not {value!r}")
+    return bool(value)
+
+
+def _row_inputs(h2s: Any, co2: Any, n2: Any, composition: Any) -> tuple[tuple[str, Any], ...]:
+    """The inputs given row by row, as (name, values) pairs named as a
+    table's header names them, which the library reads: h2s, co2 and n2
+    arrays, and a gas analysis's component columns (a mapping of names to
+    arrays, or a frame, whose column names the library reads as a header's:
+    "CH4", "C1 %", "nC4_pct")."""
+    pairs: list[tuple[str, Any]] = [
+        (name, _numeric(value)) for name, value in (("h2s", h2s), ("co2", co2), ("n2", n2)) if _is_per_row(value)
+    ]
+    if composition is None or isinstance(composition, str):
+        return tuple(pairs)
+    columns = composition.items() if isinstance(composition, Mapping) else None
+    if columns is None and hasattr(composition, "columns"):
+        columns = ((name, composition[name]) for name in composition.columns)
+    if columns is None:
+        raise TypeError(
+            "composition takes a text (\"CH4=96.5%,N2=0.26%,...\"), a mapping of component names to arrays, or a "
+            f"frame of component columns, not {type(composition).__name__}"
+        )
+    for name, values in columns:
+        status, input_place, component, *_rest = _core.read_input_name(str(name))
+        # H2S, CO2 and N2 are inputs of their own (3 to 5), which join the analysis.
+        if component < 0 and not 3 <= input_place <= 5:
+            raise ValueError(f"composition's column {name!r} names no component of a gas analysis: {_core.status_text(status)}")
+        pairs.append((str(name), _numeric(values)))
+    return tuple(pairs)
+
+
 def _case_options(
-    pseudo_critical: str = "chart",
-    h2s: float = 0.0,
-    co2: float = 0.0,
+    pseudo_critical: str | None = None,
+    h2s: Any = 0.0,
+    co2: Any = 0.0,
     properties: bool = False,
     z_from: str = "fit",
     standard: tuple[float, float] | None = None,
+    n2: Any = 0.0,
+    composition: Any = None,
 ) -> tuple | None:
     """The options beyond Z as the library takes them, as ``veldran
-    --pseudo-critical``, ``--h2s``, ``--co2``, ``--properties``, ``--z-from``
-    and ``--standard`` do; None when none is given, the chart's rule for a
-    sweet gas without properties."""
-    sour = (_fraction("h2s", h2s), _fraction("co2", co2))
-    if sour[0] + sour[1] > 1.0:
-        raise ValueError(f"h2s and co2 add up to more than 1: {h2s!r} and {co2!r}")
+    --pseudo-critical``, ``--h2s``, ``--co2``, ``--n2``, ``--composition``,
+    ``--properties``, ``--z-from`` and ``--standard`` do; None when none is
+    given, the chart's rule for a sweet gas without properties. Fractions
+    and a composition given row by row are the row's inputs
+    (:func:`_row_inputs`), not options: here they count as 0."""
+    properties = _flag("properties", properties)
+    once = [0.0 if _is_per_row(value) else value for value in (h2s, co2, n2)]
+    sour = (_fraction("h2s", once[0]), _fraction("co2", once[1]), _fraction("n2", once[2]))
+    if sum(sour) > 1.0:
+        raise ValueError(f"h2s, co2 and n2 add up to more than 1: {once[0]!r}, {once[1]!r} and {once[2]!r}")
+    text = composition if isinstance(composition, str) else None
+    per_row = _is_per_row(h2s) or _is_per_row(co2) or _is_per_row(n2) or not (composition is None or text is not None)
+    if pseudo_critical is None:
+        pseudo_critical = ""
     if not isinstance(pseudo_critical, str) or not isinstance(z_from, str):
         raise ValueError(f"pseudo_critical and z_from take names, not {pseudo_critical!r} and {z_from!r}")
     if standard is None:
@@ -184,10 +235,16 @@ def _case_options(
             raise ValueError("standard chooses Bg's standard conditions: it needs properties=True")
     if z_from.lower() != "fit" and not properties:
         raise ValueError("z_from chooses the properties' Z: it needs properties=True")
-    plain = pseudo_critical.lower() == "chart" and sour == (0.0, 0.0) and not properties
+    plain = (
+        pseudo_critical.lower() in ("", "chart")
+        and sour == (0.0, 0.0, 0.0)
+        and not properties
+        and text is None
+        and not per_row
+    )
     if plain:
         return None
-    return (pseudo_critical, sour[0], sour[1], bool(properties), z_from, *standard_values)
+    return (pseudo_critical, sour[0], sour[1], sour[2], properties, z_from, *standard_values, text)
 
 
 def _checked_options(options: tuple | None, references: str | None) -> tuple | None:
@@ -248,9 +305,11 @@ def compute(
     temperature_unit: str = "F",
     pressure_unit: str = "psia",
     atmosphere: float | None = None,
-    pseudo_critical: str = "chart",
-    h2s: float = 0.0,
-    co2: float = 0.0,
+    pseudo_critical: str | None = None,
+    h2s: Any = 0.0,
+    co2: Any = 0.0,
+    n2: Any = 0.0,
+    composition: Any = None,
     properties: bool = False,
     z_from: str = "fit",
     standard: tuple[float, float] | None = None,
@@ -282,11 +341,25 @@ def compute(
     atmosphere : float, optional
         For psig and barg, the atmosphere in that unit; by default one
         standard atmosphere, 101.325 kPa, written in it.
-    pseudo_critical : {"chart", "sutton"}, default "chart"
-        The pseudo-critical rule, as ``veldran --pseudo-critical`` takes it.
-    h2s, co2 : float, default 0
-        Mole fractions from 0 to 1 for every case (a percentage is refused),
-        which correct the pseudo-criticals by Wichert-Aziz.
+    pseudo_critical : {"chart", "sutton", "piper", "kay"}, optional
+        The pseudo-critical rule, as ``veldran --pseudo-critical`` takes it:
+        the chart's by default, Kay's with a composition.
+    h2s, co2, n2 : float or array_like, default 0
+        Mole fractions from 0 to 1 (a percentage is refused), which correct
+        the pseudo-criticals by Wichert-Aziz (n2: piper and kay only). A
+        float is every case's; an array is each case's own, broadcast with
+        the other inputs, and a row with fractions the library refuses
+        raises ValueError naming the row.
+    composition : str, mapping or DataFrame, optional
+        A gas analysis: a text as ``veldran --composition`` takes it
+        (``"CH4=96.5222%,N2=0.2595%,..."``) for every case, or each case's
+        own as component columns, a mapping of names to arrays or a frame,
+        the names read as table mode reads a header's (``"CH4"``, ``"C1 %"``
+        for percent, ``"nC4"``), settled by the same rule: a sum within 1 %
+        of the whole normalised, with a note; one further off, a negative
+        fraction or a component given twice raises ValueError naming the
+        row. The gravity given is the case's, with a note of the analysis's
+        M/M_air where the two differ.
     properties : bool, default False
         Adds the six property columns of ``veldran --properties``, named in
         the units given (``tpc_r``, ``ppc_psia``, ``density_lb_ft3``,
@@ -346,12 +419,25 @@ def compute(
     array([ True, False])
     """
     references = _references(reference)
-    options = _checked_options(_case_options(pseudo_critical, h2s, co2, properties, z_from, standard), references)
+    options = _checked_options(
+        _case_options(pseudo_critical, h2s, co2, properties, z_from, standard, n2, composition), references
+    )
     count = _threads(threads)
     units = _units(temperature_unit, pressure_unit, atmosphere)
-    values, has_rule = _core.compute(
-        _numeric(temperature_f), _numeric(pressure_psia), _numeric(gravity), count, *units, references, options
+    row_inputs = _row_inputs(h2s, co2, n2, composition)
+    row_names = [name for name, _ in row_inputs]
+    values, has_rule, refused_row, status = _core.compute(
+        _numeric(temperature_f),
+        _numeric(pressure_psia),
+        _numeric(gravity),
+        count,
+        *units,
+        references,
+        options,
+        row_inputs or None,
     )
+    if refused_row >= 0:
+        _refuse_computed_row(refused_row, status, np.shape(has_rule), dict(zip(row_names, (v for _, v in row_inputs))))
     # Named as in deg F and psia, the names carry no unit; has_rule takes the note's place.
     # The properties' names say their units, which follow the units given.
     names = list(_column_names(references, (0, 0, 0.0), options)[3:])
@@ -360,6 +446,17 @@ def compute(
     return Figures(
         ("has_rule", has_rule) if name == NOTE_COLUMN else (name, column) for name, column in zip(names, values)
     )
+
+
+def _refuse_computed_row(row: int, status: int, shape: tuple[int, ...], row_inputs: Mapping[str, Any]) -> None:
+    """A row whose own inputs the library refuses: its place and its own
+    inputs' values at it, never a whole array's."""
+    position = np.unravel_index(row, shape) if shape else ()
+    place = f"row {position[0]}" if len(position) == 1 else f"element {tuple(int(i) for i in position)}"
+    given = ", ".join(
+        f"{name}={np.broadcast_to(np.asarray(values), shape)[position].item()!r}" for name, values in row_inputs.items()
+    )
+    raise ValueError(f"{place}: {_core.status_text(status)}" + (f" ({given})" if given else ""))
 
 
 def report(

@@ -1,0 +1,107 @@
+"""Inputs given row by row: compute's h2s, co2 and n2 arrays and a gas
+analysis's component columns, against veldran --table reading the same
+columns; the library's refusal naming the row; flags that take only a bool."""
+
+from __future__ import annotations
+
+import csv
+import io
+
+import numpy as np
+import pytest
+from conftest import program_table
+from digits import report_digits
+
+import veldran
+
+# NIST's 21-component check gas, by the names a header may give them.
+TWENTY_ONE = {
+    "CH4 %": 77.824, "N2": 0.02, "CO2": 0.06, "C2": 0.08, "propane": 0.03, "iC4": 0.0015, "n-butane": 0.003,
+    "IC5": 0.0005, "nC5": 0.00165, "nC6": 0.00215, "nC7": 0.00088, "nC8": 0.00024, "nC9": 0.00015,
+    "nC10": 0.00009, "hydrogen": 0.004, "O2": 0.005, "CO": 0.002, "water": 0.0001, "H2S": 0.0025, "He": 0.007,
+    "Ar": 0.001,
+}  # fmt: skip
+
+
+def _program_rows(header: list[str], rows: list[list[float]], options: tuple[str, ...] = ()) -> list[dict[str, str]]:
+    text = ",".join(header) + "\n" + "".join(",".join(repr(v) for v in row) + "\n" for row in rows)
+    return list(csv.DictReader(io.StringIO(program_table(text.encode(), options=options).decode())))
+
+
+def test_per_row_fractions_are_table_modes_per_row_columns() -> None:
+    generator = np.random.default_rng(20270104)
+    count = 400
+    t = np.round(generator.uniform(40, 300, count), 1)
+    p = np.round(generator.uniform(200, 6000, count), 0)
+    g = np.round(generator.uniform(0.56, 1.2, count), 3)
+    h2s = np.round(generator.uniform(0, 0.3, count), 4)
+    co2 = np.round(generator.uniform(0, 0.3, count), 4)
+    n2 = np.round(generator.uniform(0, 0.1, count), 4)
+    rows = [list(row) for row in zip(t, p, g, h2s, co2, n2)]
+    expected = _program_rows(
+        ["temperature", "pressure", "gravity", "h2s", "co2", "n2"], rows, ("--pseudo-critical", "piper")
+    )
+    figures = veldran.compute(t, p, g, h2s=h2s, co2=co2, n2=n2, pseudo_critical="piper")
+    for i, row in enumerate(expected):
+        for name in ("reduced_pressure", "reduced_temperature", "z_factor"):
+            assert report_digits(float(figures[name][i]), 6) == row[name], (i, name)
+    # An array beside a float: the float is every row's, and each row as
+    # compute gives it for that row's fractions alone.
+    each = veldran.compute(t[:5], p[:5], g[:5], h2s=h2s[:5], co2=0.02)
+    for i in range(5):
+        alone = veldran.compute(t[i], p[i], g[i], h2s=float(h2s[i]), co2=0.02)
+        assert each.z_factor[i] == alone.z_factor
+
+
+def test_a_refused_fraction_names_its_row_and_not_the_series() -> None:
+    pandas = pytest.importorskip("pandas")
+    h2s = pandas.Series(np.zeros(10_000))
+    h2s[7345] = 5.0
+    with pytest.raises(ValueError) as raised:
+        veldran.compute(np.full(10_000, 100.0), 1000, 0.65, h2s=h2s)
+    message = str(raised.value)
+    assert message.startswith("row 7345: ") and "h2s=5.0" in message
+    assert len(message) < 200
+    with pytest.raises(ValueError, match=r"^row 1: .*co2=0\.6, n2=0\.5"):
+        veldran.compute([100, 100], 1000, 0.65, co2=[0, 0.6], n2=[0, 0.5], pseudo_critical="piper")
+
+
+def test_a_rows_own_analysis_is_compositions() -> None:
+    composition = ",".join(f"{name.split()[0]}={value}" for name, value in TWENTY_ONE.items()).replace(
+        "CH4=77.824", "CH4=77.824%"
+    )
+    expected = _program_rows(
+        ["temperature", "pressure", "gravity"],
+        [[400, 50, 0.7], [300, 20, 0.71]],
+        ("--temperature-unit", "K", "--pressure-unit", "MPa", "--reference", "aga8,gerg", "--composition", composition),
+    )
+    columns = {name: [value, value] for name, value in TWENTY_ONE.items()}
+    figures = veldran.compute(
+        [400, 300], [50, 20], [0.7, 0.71], temperature_unit="K", pressure_unit="MPa", composition=columns,
+        reference="aga8,gerg",
+    )  # fmt: skip
+    for i, row in enumerate(expected):
+        for name in ("z_factor", "z_aga8", "z_gerg"):
+            assert report_digits(float(figures[name][i]), 6) == row[name], (i, name)
+    # NIST's check values at 400 K and 50 MPa; the row stores its pressure
+    # in single precision, as every row does, 3e-8 off 50 MPa in psia.
+    assert abs(figures.z_aga8[0] - 1.173801364147326) < 2e-8
+    assert abs(figures.z_gerg[0] - 1.174690666383717) < 2e-8
+    # The same analysis for every case as text is --composition's own.
+    once = veldran.compute(400, 50, 0.7, temperature_unit="K", pressure_unit="MPa", composition=composition,
+                           reference="aga8")  # fmt: skip
+    assert once.z_aga8 == figures.z_aga8[0]
+
+
+def test_a_rows_analysis_refused_names_its_row() -> None:
+    with pytest.raises(ValueError, match=r"^row 1: the row's gas analysis .*C1=0\.5"):
+        veldran.compute([100, 100], 1000, 0.65, composition={"C1": [1.0, 0.5], "C2": [0.0, 0.0]})
+    with pytest.raises(ValueError, match="names no component"):
+        veldran.compute(100, 1000, 0.65, composition={"C6+": [1.0]})
+
+
+@pytest.mark.parametrize("value", ["off", 1, 0, None, "True"])
+def test_flags_take_only_a_bool(value: object) -> None:
+    with pytest.raises(TypeError, match="properties takes True or False"):
+        veldran.compute(100, 1000, 0.65, properties=value)
+    assert veldran.compute(100, 1000, 0.65, properties=np.bool_(True)).viscosity_cp > 0
