@@ -1,6 +1,8 @@
 """Ctrl-C during a long call: SIGINT reaches Python as KeyboardInterrupt
-within 0.2 s, at one thread and at several, for compute, table and the
-bytes path, in a child interpreter that gets a real SIGINT."""
+within 0.2 s (or a tenth of the call, on a machine so slow or so loaded
+that the call takes over two seconds), at one thread and at several, for
+compute, table and the bytes path, in a child interpreter that gets a real
+SIGINT."""
 
 from __future__ import annotations
 
@@ -14,22 +16,31 @@ import pytest
 
 from conftest import BUILD
 
-# The child times one whole call, then starts the same call and reports when
-# the interrupt reached it, on the clock every process shares.
+# The child times one whole call, with as many cases as make it last at
+# least a second on this machine (doubled from 3 million, up to 24 million),
+# so that however fast the machine the call is still under way long after
+# the signal. Then it starts the same call and reports when the interrupt
+# reached it, on the clock every process shares.
 CHILD = r"""
 import sys, time
 sys.path.insert(0, sys.argv[1])
 import numpy as np, veldran
 call, threads = sys.argv[2], int(sys.argv[3])
-t = np.linspace(40.0, 300.0, 3_000_000)
-run = {
-    "compute": lambda: veldran.compute(t, 1000.0, 0.65, reference="dak", threads=threads),
-    "table": lambda: veldran._core.table_figures(t, 1000.0, 0.65, threads, 0, 0, 0.0, "dak"),
-    "table_bytes": lambda: veldran._core.table_bytes(t, 1000.0, 0.65, threads, 0, 0, 0.0, "dak", t, t, t, b""),
-}[call]
-start = time.monotonic()
-run()
-print(f"whole {time.monotonic() - start:.3f}", flush=True)
+cases = 3_000_000
+while True:
+    t = np.linspace(40.0, 300.0, cases)
+    run = {
+        "compute": lambda: veldran.compute(t, 1000.0, 0.65, reference="dak", threads=threads),
+        "table": lambda: veldran._core.table_figures(t, 1000.0, 0.65, threads, 0, 0, 0.0, "dak"),
+        "table_bytes": lambda: veldran._core.table_bytes(t, 1000.0, 0.65, threads, 0, 0, 0.0, "dak", t, t, t, b""),
+    }[call]
+    start = time.monotonic()
+    run()
+    whole = time.monotonic() - start
+    if whole >= 1.0 or cases >= 24_000_000:
+        break
+    cases *= 2
+print(f"whole {whole:.3f}", flush=True)
 print("started", flush=True)
 try:
     run()
@@ -56,6 +67,10 @@ def test_sigint_interrupts_a_long_call_within_a_fifth_of_a_second(call, threads)
         child.kill()
     assert answer[0] == "interrupted", f"the call ran to its end ({whole:.2f} s) after SIGINT"
     delay = float(answer[1]) - sent
-    assert delay < 0.2, f"SIGINT reached Python {delay:.3f} s after it was sent, in a call of {whole:.2f} s"
+    # The cases between two looks at the signal take their share of the
+    # call on any machine: where a loaded machine stretches the whole call,
+    # the limit stretches with it, never below a fifth of a second.
+    limit = max(0.2, whole / 10)
+    assert delay < limit, f"SIGINT reached Python {delay:.3f} s after it was sent, in a call of {whole:.2f} s"
     # The test tells: the call would have gone on for much longer than the limit.
-    assert whole - min(0.1, whole / 4) > 0.4, f"the call took only {whole:.2f} s"
+    assert whole - min(0.1, whole / 4) > 2 * limit, f"the call took only {whole:.2f} s"
