@@ -10,9 +10,10 @@
 //
 // H2S, CO2 and N2 are entries of the description already (h2s, co2, n2):
 // where a case has an analysis, their values are its own. The other
-// eighteen are not yet entries of case_inputs, so no header field names
-// them there: a lone "Water" or "C1" column of a field file is carried
-// through as it has been until a reader takes a row's analysis from them.
+// eighteen are not entries of case_inputs: table mode reads a row's
+// analysis from their columns only where a header names at least two of
+// them (table/header_line), so a lone "Water" or "C1" column of a field
+// file is carried through as it has always been.
 #pragma once
 
 #include <cstddef>

@@ -323,8 +323,9 @@ NoteFlags range_notes(const CaseRow& row, const CaseSettings& settings)
 constexpr int analysis_gravity_digits = 6;
 
 // The gravity given against the analysis's, compared as the note would
-// show them: a gravity the analysis gave itself, or one written as the
-// analysis's to its six digits, is not noted.
+// show them: a gravity the analysis gave itself (the stored input is its
+// M/M_air in single precision, which may show otherwise at the sixth
+// digit), or one written as the analysis's to its six digits, is not noted.
 NoteFlags analysis_notes(CaseRow& row, const CaseSettings& settings)
 {
     row.analysis_gravity = ideal_gas_gravity(*settings.composition);
@@ -338,7 +339,7 @@ NoteFlags analysis_notes(CaseRow& row, const CaseSettings& settings)
     char given[format_capacity];
     const std::string_view analysis_text(analysis, format_figure(analysis, row.analysis_gravity, decimals));
     const std::string_view given_text(given, format_figure(given, static_cast<double>(row.inputs.gravity), decimals));
-    if (analysis_text != given_text) {
+    if (analysis_text != given_text && store_single(row.analysis_gravity) != row.inputs.gravity) {
         notes |= note_gravity_differs;
     }
     return notes;

@@ -147,6 +147,7 @@ const char* choose_pseudo_critical(Options& options, const char* value)
     }
     options.settings.cases.pseudo_critical = *rule;
     options.pseudo_critical_named = true;
+    options.settings.pseudo_critical_named = true;
     return nullptr;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "case_text/analysis_inputs.h"
+#include "case_text/analysis_text.h"
 #include "console/message_text.h"
 
 namespace {
@@ -213,6 +215,11 @@ void start_layout(InputLayout& layout, std::size_t fields, bool decimal_comma)
         layout.column_of[input] = -1;
         layout.percent[input] = false;
     }
+    layout.has_analysis = false;
+    for (std::size_t component = 0; component < component_count; ++component) {
+        layout.component_column_of[component] = -1;
+        layout.component_percent[component] = false;
+    }
 }
 
 void place(InputLayout& layout, std::size_t input, std::size_t column)
@@ -225,9 +232,9 @@ void place(InputLayout& layout, std::size_t input, std::size_t column)
 
 // Position serves a header of at most three fields, each naming the input
 // of its place or nothing, and showing no unit of its own otherwise.
-bool read_by_position(const std::vector<ColumnName>& names)
+bool read_by_position(const std::vector<ColumnName>& names, bool names_analysis)
 {
-    if (names.size() > case_own_inputs) {
+    if (names.size() > case_own_inputs || names_analysis) {
         return false;
     }
     for (std::size_t column = 0; column < names.size(); ++column) {
@@ -350,14 +357,122 @@ std::string place_by_unit(InputLayout& layout, const std::vector<std::string>& c
     return {};
 }
 
+// The field of the first component column.
+int first_component_column(const InputLayout& layout)
+{
+    int first = -1;
+    for (const int column : layout.component_column_of) {
+        first = column >= 0 && (first < 0 || column < first) ? column : first;
+    }
+    return first;
+}
+
+// The components an input's column does not already give: H2S, CO2 and N2
+// are the h2s, co2 and n2 inputs, by the same names.
+bool is_analysis_only(Component component)
+{
+    return component != Component::hydrogen_sulfide && component != Component::carbon_dioxide &&
+           component != Component::nitrogen;
+}
+
+// A header names a gas analysis where at least two fields no input takes
+// name components other than H2S, CO2 and N2: a field file's lone "Water"
+// or "C1" (a well's name) column is carried through as it always was.
+std::size_t analysis_fields(const std::vector<std::string>& contents, const std::vector<int>* input_at)
+{
+    std::size_t count = 0;
+    for (std::size_t column = 0; column < contents.size(); ++column) {
+        if (input_at != nullptr && (*input_at)[column] != no_input) {
+            continue;
+        }
+        const std::optional<ComponentColumn> named = component_column(contents[column]);
+        count += named && is_analysis_only(named->component) ? 1 : 0;
+    }
+    return count;
+}
+
+// The input whose column gives a component too (H2S, CO2, N2), or none.
+int input_of_component(Component component)
+{
+    switch (component) {
+    case Component::hydrogen_sulfide:
+        return static_cast<int>(*input_named("h2s"));
+    case Component::carbon_dioxide:
+        return static_cast<int>(*input_named("co2"));
+    case Component::nitrogen:
+        return static_cast<int>(*input_named("n2"));
+    default:
+        return no_input;
+    }
+}
+
+std::string both_give_text(std::size_t first, std::size_t second, const std::vector<std::string>& contents,
+                           std::string_view what)
+{
+    return "columns " + std::to_string(first + 1) + " and " + std::to_string(second + 1) + ", " +
+           quoted(contents[first]) + " and " + quoted(contents[second]) + ", both give " + std::string(what) +
+           "; give it in one column";
+}
+
+// A gas analysis's component columns, where the header names one: each
+// component once, none beside --composition or an option's H2S, CO2 or N2,
+// and none beside the h2s, co2 or n2 column for the same component.
+std::string place_components(InputLayout& layout, const TableSettings& settings,
+                             const std::vector<std::string>& contents)
+{
+    if (analysis_fields(contents, &layout.input_at) < 2) {
+        return {};
+    }
+    layout.has_analysis = true;
+    layout.needs_row_settings = true;
+    for (std::size_t column = 0; column < contents.size(); ++column) {
+        const std::optional<ComponentColumn> named = component_column(contents[column]);
+        if (!named || layout.input_at[column] != no_input) {
+            continue;
+        }
+        const std::size_t component = index_of(named->component);
+        const std::string_view name = analysis_inputs[component].name;
+        if (const int other = layout.component_column_of[component]; other >= 0) {
+            return both_give_text(static_cast<std::size_t>(other), column, contents, name);
+        }
+        if (const int input = input_of_component(named->component); input != no_input) {
+            if (const int other = layout.column_of[input]; other >= 0) {
+                return both_give_text(std::min(column, static_cast<std::size_t>(other)),
+                                      std::max(column, static_cast<std::size_t>(other)), contents, name);
+            }
+        }
+        layout.component_column_of[component] = static_cast<int>(column);
+        layout.component_percent[component] = named->percent;
+        layout.needed_fields = std::max(layout.needed_fields, column + 1);
+    }
+    if (settings.cases.composition) {
+        return column_text(static_cast<std::size_t>(first_component_column(layout)),
+                           contents[static_cast<std::size_t>(first_component_column(layout))]) +
+               " and the header's other components give a gas analysis row by row, and --composition gives one "
+               "for every case; give one of the two";
+    }
+    for (std::size_t input = case_own_inputs; input < case_input_count; ++input) {
+        if ((settings.inputs_given_by_option & input_bit(input)) != 0) {
+            return column_text(static_cast<std::size_t>(first_component_column(layout)),
+                               contents[static_cast<std::size_t>(first_component_column(layout))]) +
+                   " and the header's other components give a gas analysis row by row, with its own " +
+                   std::string(case_inputs[input].name) + ", and " + std::string(case_inputs[input].option) +
+                   " gives it for every case; give one of the two";
+        }
+    }
+    return {};
+}
+
 // The units the input fields name; the inputs every row needs; and no
 // input from a column and an option both.
 std::string settle_units(HeaderReading& reading, const TableSettings& settings,
                          const std::vector<std::string>& contents, const std::vector<ColumnName>& names)
 {
     const InputLayout& layout = reading.layout;
+    // A row with a gas analysis has the analysis's gravity, M/M_air.
+    const bool gravity_from_analysis = layout.has_analysis || settings.cases.composition.has_value();
     for (std::size_t input = 0; input < case_own_inputs; ++input) {
-        if (layout.column_of[input] < 0) {
+        if (layout.column_of[input] < 0 && !(input == input_gravity && gravity_from_analysis)) {
             return missing_text(input, contents);
         }
     }
@@ -407,7 +522,7 @@ HeaderReading read_header(std::string_view line, const TableSettings& settings)
         field_content(fields[i], contents[i]);
         names.push_back(read_column_name(contents[i]));
     }
-    if (!settings.columns.given && read_by_position(names)) {
+    if (!settings.columns.given && read_by_position(names, analysis_fields(contents, nullptr) >= 2)) {
         for (std::size_t column = 0; column < names.size(); ++column) {
             if (names[column].unknown_unit) {
                 reading.problem = unknown_unit_text(column, contents[column], names[column]);
@@ -431,6 +546,9 @@ HeaderReading read_header(std::string_view line, const TableSettings& settings)
     }
     if (reading.problem.empty()) {
         reading.problem = place_by_unit(layout, contents, names);
+    }
+    if (reading.problem.empty()) {
+        reading.problem = place_components(layout, settings, contents);
     }
     if (reading.problem.empty()) {
         reading.problem = settle_units(reading, settings, contents, names);

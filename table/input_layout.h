@@ -4,6 +4,9 @@
 // splits a row into its fields as written, so that every field no input
 // takes is carried through to the output unchanged.
 //
+// A header naming a gas analysis gives each row's components too, each by
+// its entry in case_text/analysis_inputs.h.
+//
 // A table by position is today's: three fields, temperature, pressure and
 // gravity, read by the table reader's own rules. Any other layout names its
 // fields: each row is split as its header was, by the separators other
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "case_text/case_inputs.h"
+#include "gas/gas_components.h"
 
 // --columns: for each input, the column that gives it, by a header's name
 // or by its 1-based position.
@@ -51,6 +55,13 @@ struct InputLayout {
     std::vector<std::string> names;   // each field as the header wrote it, for the output's header
     std::size_t needed_fields = 0;    // one past the last input's field
     bool needs_row_settings = false;  // a settings' input (a mole fraction) is a column
+    // A gas analysis row by row: the header named at least two components
+    // other than H2S, CO2 and N2 (whose columns are the h2s, co2 and n2
+    // inputs, and join the analysis). Each component's field, or -1, and
+    // whether its column is in percent (analysis_inputs.h's entries).
+    bool has_analysis = false;
+    int component_column_of[component_count];
+    bool component_percent[component_count];
 };
 
 // A field of a row as written, quotes and all.

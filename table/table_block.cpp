@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "case_text/analysis_inputs.h"
 #include "case_text/notes.h"
 #include "console/message_text.h"
+#include "gas/gas_analysis.h"
 #include "gas/gas_case.h"
 #include "table/csv_writer.h"
 #include "table/plain_row.h"
@@ -132,10 +134,10 @@ bool scan_whole(std::string_view text, char decimal_mark, NumberScan& scan)
 // One input's field by the strict grammar: its value, or false with the
 // message added. A percent column's value is the number moved two places,
 // so that 6.6 % is the same double as 0.066 written.
-bool read_input_field_strictly(std::size_t input, RowField field, const InputLayout& layout, long line,
-                               std::string& content, double& value, CsvField& text, BlockResult& result)
+bool read_input_field_strictly(const CaseInput& entry, bool percent, RowField field, const InputLayout& layout,
+                               long line, std::string& content, double& value, CsvField& text, BlockResult& result)
 {
-    const std::string_view name = case_inputs[input].name;
+    const std::string_view name = entry.name;
     const FieldQuoting quoting = field_content(field, content);
     text = {content.data(), content.size()};
     if (quoting == FieldQuoting::unclosed) {
@@ -151,7 +153,7 @@ bool read_input_field_strictly(std::size_t input, RowField field, const InputLay
         add_field_message(line, name, " is not a number: ", content, result);
         return false;
     }
-    if (layout.percent[input]) {
+    if (percent) {
         scan.point_position -= 2;
     }
     value = scan_value(scan);
@@ -169,10 +171,9 @@ bool read_input_field_strictly(std::size_t input, RowField field, const InputLay
         add_field_message(line, name, problem, content, result);
         return false;
     }
-    const CaseInput& entry = case_inputs[input];
     if (!input_in_range(entry, value)) {
-        const std::string problem = " is not " + std::string(entry.range_text) +
-                                    (layout.percent[input] ? " (its column is in percent)" : "") + ": ";
+        const std::string problem =
+            " is not " + std::string(entry.range_text) + (percent ? " (its column is in percent)" : "") + ": ";
         add_field_message(line, name, problem, content, result);
         return false;
     }
@@ -181,18 +182,65 @@ bool read_input_field_strictly(std::size_t input, RowField field, const InputLay
 
 // One input's field: its value and its text, or false with the message
 // added.
-bool read_input_field(std::size_t input, RowField field, const InputLayout& layout, long line, std::string& content,
-                      double& value, CsvField& text, BlockResult& result)
+bool read_entry_field(const CaseInput& entry, bool percent, RowField field, const InputLayout& layout, long line,
+                      std::string& content, double& value, CsvField& text, BlockResult& result)
 {
     // Nearly every field is a plain decimal as written: taken where it lies,
     // with the value the strict scan gives it.
-    const CaseInput& entry = case_inputs[input];
-    if (!layout.percent[input] && !layout.decimal_comma && read_plain_field(field.begin, field.end, value)) {
+    if (!percent && !layout.decimal_comma && read_plain_field(field.begin, field.end, value)) {
         text = {field.begin, static_cast<std::size_t>(field.end - field.begin)};
         return input_in_range(entry, value) ||
-               read_input_field_strictly(input, field, layout, line, content, value, text, result);
+               read_input_field_strictly(entry, percent, field, layout, line, content, value, text, result);
     }
-    return read_input_field_strictly(input, field, layout, line, content, value, text, result);
+    return read_input_field_strictly(entry, percent, field, layout, line, content, value, text, result);
+}
+
+bool read_input_field(std::size_t input, RowField field, const InputLayout& layout, long line, std::string& content,
+                      double& value, CsvField& text, BlockResult& result)
+{
+    return read_entry_field(case_inputs[input], layout.percent[input], field, layout, line, content, value, text,
+                            result);
+}
+
+// A row's gas analysis from its component columns, each read by its entry
+// (analysis_inputs.h) into the row's settings, then settled by the one rule
+// every analysis is (its sum normalised within 1 % with a note, refused
+// beyond it). False, with the message added, where the row is refused.
+bool read_row_analysis(const std::vector<RowField>& fields, const InputLayout& layout, long line,
+                       const BlockSettings& settings, CaseSettings& row_settings, BlockResult& result)
+{
+    row_settings.composition = Composition{};
+    for (std::size_t component = 0; component < component_count; ++component) {
+        const int column = layout.component_column_of[component];
+        if (column < 0) {
+            continue;
+        }
+        double value = 0.0;
+        CsvField text{};
+        if (!read_entry_field(analysis_inputs[component], layout.component_percent[component],
+                              fields[static_cast<std::size_t>(column)], layout, line, result.component_content, value,
+                              text, result)) {
+            return false;
+        }
+        analysis_inputs[component].set(row_settings, value);
+    }
+    // Settling folds the row's H2S, CO2 and N2 into the analysis: the sum refused is the whole one.
+    Composition whole = *row_settings.composition;
+    whole[index_of(Component::hydrogen_sulfide)] += row_settings.sour.h2s;
+    whole[index_of(Component::carbon_dioxide)] += row_settings.sour.co2;
+    whole[index_of(Component::nitrogen)] += row_settings.sour.n2;
+    const AnalysisProblem problem = settle_analysis(row_settings, settings.table.pseudo_critical_named);
+    if (problem == AnalysisProblem::none) {
+        return true;
+    }
+    char reason[table_reason_capacity];
+    const int length =
+        problem == AnalysisProblem::sum_off
+            ? std::snprintf(reason, sizeof reason, "%s its fractions add up to %.6g", analysis_problem_text(problem),
+                            composition_sum(whole))
+            : std::snprintf(reason, sizeof reason, "%s this row's analysis", analysis_problem_text(problem));
+    add_message(line, reason, std::min(static_cast<std::size_t>(length), sizeof reason - 1), result);
+    return false;
 }
 
 // A field carried through: as written, but quoted where it holds the
@@ -249,7 +297,7 @@ void add_named_row(const char* begin, const char* end, long line, const BlockSet
         }
     }
     for (std::size_t input = 0; input < case_own_inputs; ++input) {
-        own[input] = result.input_texts[input];
+        own[input] = layout.column_of[input] >= 0 ? result.input_texts[input] : CsvField{"", 0};
     }
     if (!layout.needs_row_settings) {
         add_named_case(values, own, line, settings.cases, settings, result);
@@ -261,6 +309,9 @@ void add_named_row(const char* begin, const char* end, long line, const BlockSet
         if (layout.column_of[input] >= 0) {
             case_inputs[input].set(row_settings, values[input]);
         }
+    }
+    if (layout.has_analysis && !read_row_analysis(fields, layout, line, settings, row_settings, result)) {
+        return;
     }
     if (inputs_over_one(row_settings) != 0) {
         const std::string_view text = "the mole fractions add up to more than 1";
@@ -278,7 +329,10 @@ void add_named_case(const double (&values)[case_input_count], const CsvField (&o
     const InputLayout& layout = *settings.layout;
     const std::vector<RowField>& fields = result.row_fields;
     const UnitChoice& units = cases.units;
-    const GasInputs inputs = stored_inputs(values[0], values[1], values[2], units);
+    // A row without a gravity column has an analysis, whose gravity M/M_air it takes.
+    const double gravity =
+        layout.column_of[input_gravity] >= 0 ? values[input_gravity] : ideal_gas_gravity(*cases.composition);
+    const GasInputs inputs = stored_inputs(values[0], values[1], gravity, units);
     const CsvField(&own_fields)[3] = own;
     if (refuse_converted(own_fields, inputs, line, result)) {
         return;

@@ -54,6 +54,8 @@ struct BlockResult {
     std::vector<RowField> row_fields;
     std::vector<CsvField> out_fields;
     std::string contents[case_input_count];
+    // A component column's field, read for a row's gas analysis.
+    std::string component_content;
     CsvField input_texts[case_input_count];
 };
 

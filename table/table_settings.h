@@ -16,6 +16,9 @@ struct TableSettings {
     // The inputs an option gave for every case (--h2s): a column that gives
     // one of them too is refused.
     InputSet inputs_given_by_option = 0;
+    // --pseudo-critical named a rule: a row's gas analysis keeps it rather
+    // than taking Kay's.
+    bool pseudo_critical_named = false;
     // --columns: the columns that give the inputs, by name or position.
     ColumnsOption columns;
     // Fields split by ';', tabs or spaces, and a comma for the decimal mark,

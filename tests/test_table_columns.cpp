@@ -1,6 +1,6 @@
 // Table mode reading a header's columns by name: field files as they come
 // out of a spreadsheet, inputs in any order, the columns no input takes
-// carried through, per-row mole fractions, --columns, every conflict and
+// carried through, per-row mole fractions and lab analyses, --columns, every conflict and
 // missing column refused, and the hostile headers that were once read as
 // the wrong units. Each figure is checked against a three-column run of the
 // same case with the matching options.
@@ -467,6 +467,183 @@ TEST(TableColumns, TheSameBytesAtEveryNumberOfJobs)
     EXPECT_EQ(one.output.substr(row_start, one.output.find("\r\n", row_start) + 2 - row_start),
               "\"KH-0\",\"a, \"\"b\"\"\",20.0,0.55,5,0.5,0.00,," +
                   figures_of({"--temperature-unit", "C", "--pressure-unit", "barg", "--h2s", "0.005"}, "20.0,5,0.55"));
+}
+
+// The row after its first `prefix` fields: a run's figures, the line end kept.
+std::string after_fields(const std::string& row, std::size_t prefix)
+{
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < prefix; ++i) {
+        at = row.find(',', at) + 1;
+    }
+    return row.substr(at);
+}
+
+// The output's rows, each with its line end.
+std::vector<std::string> rows_of(const std::string& output)
+{
+    std::vector<std::string> rows;
+    for (std::size_t at = output.find("\r\n") + 2; at < output.size();) {
+        const std::size_t end = output.find("\r\n", at) + 2;
+        rows.push_back(output.substr(at, end - at));
+        at = end;
+    }
+    return rows;
+}
+
+// A lab analysis on every row: each row's gas its own, settled by the one
+// rule (normalised within 1 % with the note, refused beyond it or for a
+// negative fraction, the other rows still computed), its gravity M/M_air
+// where no column gives one, its H2S, CO2 and N2 columns joining it; each
+// row's figures those of the same case with --composition of its analysis.
+TEST(TableColumns, ComponentColumnsGiveEachRowItsAnalysis)
+{
+    const std::string header =
+        "Well,T (\xc2\xb0"
+        "F),P (psia),Methane,C2H6 %,C3,iC4,nC4 %,N2 (mol%),CO2 %,Remark\n";
+    const struct {
+        std::string row;       // after the header
+        std::string analysis;  // the same gas as --composition gives it, or empty where the row is refused
+    } rows[] = {
+        {"KH-1,100,1000,0.90,5,0.02,0.005,0.5,1,2,lab A",
+         "CH4=0.90,C2=0.05,C3=0.02,iC4=0.005,nC4=0.005,N2=0.01,CO2=0.02"},
+        {"KH-2,160,2500,0.8905,6,0.02,0,0,1,2,normalised", "CH4=0.8905,C2=0.06,C3=0.02,iC4=0,nC4=0,N2=0.01,CO2=0.02"},
+        {"KH-3,100,1000,0.80,5,0.02,0,0,1,2,short", ""},
+        {"KH-4,100,1000,0.95,-1,0.02,0,0,1,3,negative", ""},
+        {"KH-5,60,400,0.70,20,0.05,0.01,1,0.5,2.5,rich",
+         "CH4=0.70,C2=0.2,C3=0.05,iC4=0.01,nC4=0.01,N2=0.005,CO2=0.025"},
+    };
+    std::string input = header;
+    for (const auto& r : rows) {
+        input += r.row + "\n";
+    }
+    const std::vector<std::string> methods = {"--reference", "aga8", "--reference", "gerg", "--properties"};
+    std::vector<std::string> arguments = {"--table"};
+    arguments.insert(arguments.end(), methods.begin(), methods.end());
+    const ProgramRun run = run_veldran(arguments, input);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.errors,
+              "veldran: -:4: a gas analysis that adds up to more than 1 % from the whole is refused, not normalised: "
+              "its fractions add up to 0.9\n"
+              "veldran: -:5: ethane is not a mole fraction from 0 to 1 (5 % is 0.05) (its column is in percent): "
+              "\"-1\"\n");
+    const std::vector<std::string> written = rows_of(run.output);
+    std::size_t next = 0;
+    for (const auto& r : rows) {
+        if (r.analysis.empty()) {
+            continue;
+        }
+        ASSERT_LT(next, written.size());
+        const std::string& row = written[next++];
+        EXPECT_EQ(row.substr(0, r.row.size() + 1), r.row + ",");
+        std::vector<std::string> alone = {"--table", "--composition", r.analysis};
+        alone.insert(alone.end(), methods.begin(), methods.end());
+        const std::string case_row = r.row.substr(0, r.row.find(',', r.row.find(',', r.row.find(',') + 1) + 1));
+        const ProgramRun same = run_veldran(alone,
+                                            "Well,T (\xc2\xb0"
+                                            "F),P (psia)\n" +
+                                                case_row + "\n");
+        EXPECT_EQ(same.exit_status, 0) << r.analysis;
+        EXPECT_EQ(same.errors, "") << r.analysis;
+        const std::vector<std::string> expected = rows_of(same.output);
+        ASSERT_EQ(expected.size(), 1u) << same.output;
+        EXPECT_EQ(after_fields(row, 11), after_fields(expected[0], 3)) << r.row;
+    }
+    EXPECT_EQ(next, written.size());
+    EXPECT_NE(written[1].find("analysis normalised from its sum of 100.0500 %"), std::string::npos) << written[1];
+    // Its gravity is the analysis's own, so no note compares it with itself.
+    for (const std::string& row : written) {
+        EXPECT_EQ(row.find("gravity as given"), std::string::npos) << row;
+    }
+    // A gravity column beside the analysis is the gravity used, and the note says how far it is from M/M_air.
+    const ProgramRun given = run_veldran({"--table"},
+                                         "T (\xc2\xb0"
+                                         "F),P (psia),SG,CH4,C2\n100,1000,0.7,0.95,0.05\n");
+    EXPECT_EQ(given.exit_status, 0);
+    EXPECT_NE(given.output.find("gravity as given and not the analysis's M/M_air 0.578139"), std::string::npos)
+        << given.output;
+}
+
+// Where component columns are inputs: a header naming at least two
+// components other than H2S, CO2 and N2. A lone "C1" or "Water" column is
+// carried through as before; a component given twice, or beside
+// --composition, an option's or a column's fraction of the same component,
+// is refused with status 2 naming both.
+TEST(TableColumns, ComponentColumnsAreReadOnlyAsAnAnalysis)
+{
+    const std::string plain = figures_of({}, "100,1000,0.7");
+    for (const std::string input : {"Well,T,P,SG,Water\nC1,100,1000,0.7,dry\n", "C1,T,P,SG\nwell 7,100,1000,0.7\n"}) {
+        const ProgramRun run = run_veldran({"--table"}, input);
+        EXPECT_EQ(run.exit_status, 0) << input;
+        EXPECT_EQ(run.errors, "") << input;
+        EXPECT_EQ(after_fields(rows_of(run.output).at(0), 4), (input[0] == 'W' ? "dry," : "") + plain) << input;
+    }
+    const struct {
+        std::vector<std::string> options;
+        std::string input;
+        std::string errors;
+    } cases[] = {
+        {{},
+         "T,P,CH4,Methane %,C2\n100,1000,0.5,50,0\n",
+         "veldran: -:1: columns 3 and 4, \"CH4\" and \"Methane %\", both give methane; give it in one column\n"},
+        {{"--composition", "C1=1"},
+         "T,P,CH4,C2\n100,1000,0.95,0.05\n",
+         "veldran: -:1: column 3, \"CH4\", and the header's other components give a gas analysis row by row, and "
+         "--composition gives one for every case; give one of the two\n"},
+        {{"--co2", "0.01"},
+         "T,P,CH4,C2\n100,1000,0.95,0.05\n",
+         "veldran: -:1: column 3, \"CH4\", and the header's other components give a gas analysis row by row, with "
+         "its own co2, and --co2 gives it for every case; give one of the two\n"},
+        {{"--columns", "co2=5"},
+         "T,P,CH4,C2,CO2,Carbon dioxide %\n100,1000,0.9,0.05,0.05,5\n",
+         "veldran: -:1: columns 5 and 6, \"CO2\" and \"Carbon dioxide %\", both give carbon_dioxide; give it in one "
+         "column\n"},
+        {{},
+         "C1,C2,C3\n100,1000,0.7\n",
+         "veldran: -:1: the header gives no temperature column; its fields are \"C1\", \"C2\", \"C3\"; name the "
+         "columns with --columns (as --columns temperature=1,pressure=2,gravity=3)\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"--table"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const ProgramRun run = run_veldran(arguments, c.input);
+        EXPECT_EQ(run.exit_status, 2) << c.input;
+        EXPECT_EQ(run.errors, c.errors) << c.input;
+        EXPECT_EQ(run.output, "") << c.input;
+    }
+    // The three-field header of names alone still runs by position with --columns.
+    const ProgramRun by_position = run_veldran({"--table", "--columns", "1,2,3"}, "C1,C2,C3\n100,1000,0.7\n");
+    EXPECT_EQ(by_position.exit_status, 0);
+    EXPECT_EQ(after_fields(rows_of(by_position.output).at(0), 3), plain);
+}
+
+// Rows whose analyses change on every row, some refused, written alike at every number of jobs.
+TEST(TableColumns, AnalysisRowsAreTheSameBytesAtEveryNumberOfJobs)
+{
+    std::string input =
+        "Well,T (\xc2\xb0"
+        "F),P (psia),CH4 %,C2 %,C3 %,N2 %,CO2 %\n";
+    for (int i = 0; i < 6000; ++i) {
+        const int ethane = i % 97;
+        const int methane = 9000 - ethane - (i % 13 == 0 ? 400 : 0) - (i % 17 == 0 ? 50 : 0);
+        char fractions[64];
+        std::snprintf(fractions, sizeof fractions, "%d.%02d,%s", methane / 100, methane % 100,
+                      i % 29 == 0 ? "-1" : ("3." + std::to_string(10 + ethane % 90).substr(0, 2)).c_str());
+        input += "W" + std::to_string(i) + "," + std::to_string(40 + i % 200) + "," + std::to_string(200 + i % 3000) +
+                 "," + fractions + ",2,1,4\n";
+    }
+    const TempFile file("veldran-analysis-jobs.csv", input);
+    const ProgramRun one = run_veldran({"--table", "--reference", "aga8", "--jobs", "1", file.path}, "");
+    EXPECT_EQ(one.exit_status, 1);
+    EXPECT_NE(one.errors.find("refused, not normalised"), std::string::npos);
+    EXPECT_NE(one.errors.find("ethane is not a mole fraction"), std::string::npos);
+    EXPECT_NE(one.output.find("analysis normalised from its sum"), std::string::npos);
+    for (const std::string jobs : {"2", "7", "64"}) {
+        const ProgramRun run = run_veldran({"--table", "--reference", "aga8", "--jobs", jobs, file.path}, "");
+        EXPECT_EQ(run.exit_status, one.exit_status) << jobs;
+        EXPECT_EQ(run.errors, one.errors) << jobs;
+        EXPECT_TRUE(run.output == one.output) << jobs;
+    }
 }
 
 }  // namespace
