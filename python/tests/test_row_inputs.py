@@ -105,3 +105,57 @@ def test_flags_take_only_a_bool(value: object) -> None:
     with pytest.raises(TypeError, match="properties takes True or False"):
         veldran.compute(100, 1000, 0.65, properties=value)
     assert veldran.compute(100, 1000, 0.65, properties=np.bool_(True)).viscosity_cp > 0
+
+
+FIELD_FILES = __import__("pathlib").Path(__file__).resolve().parents[2] / "tests" / "field_files"
+
+
+@pytest.mark.parametrize("name", ["field_us.csv", "field_si.csv"])
+def test_table_reads_the_field_files_as_table_mode_does(name: str) -> None:
+    pandas = pytest.importorskip("pandas")
+    data = (FIELD_FILES / name).read_bytes()
+    frame = pandas.read_csv(io.BytesIO(data), float_precision="round_trip")
+    written = list(csv.DictReader(io.StringIO(veldran.table(frame).to_csv(index=False))))
+    program = list(csv.DictReader(io.StringIO(program_table(data).decode())))
+    assert list(written[0]) == list(program[0])
+    for ours, theirs in zip(written, program, strict=True):
+        for column, text in theirs.items():
+            # A column of fractions that pandas reads as floats echoes 0 as 0.0.
+            same = ours[column] == text or float(ours[column]) == float(text)
+            assert same, (column, ours[column], text)
+
+
+def test_table_reads_the_european_field_file_as_table_mode_does() -> None:
+    pandas = pytest.importorskip("pandas")
+    data = (FIELD_FILES / "field_european.csv").read_bytes()
+    frame = pandas.read_csv(io.BytesIO(data), sep=";", decimal=",", dtype={"Datum": str})
+    table = veldran.table(frame)
+    program = list(csv.DictReader(io.StringIO(program_table(data, options=("--decimal-comma",)).decode()), delimiter=";"))
+    assert list(table.columns) == list(program[0])
+    for i, row in enumerate(program):
+        for column in table.columns[7:]:
+            assert table[column][i] == row[column].replace(",", "."), (i, column)
+        assert table["Well"][i] == row["Well"] and table["Datum"][i] == row["Datum"]
+
+
+def test_table_reads_a_rows_fractions_and_analysis_and_keeps_the_other_columns() -> None:
+    pandas = pytest.importorskip("pandas")
+    frame = pandas.DataFrame(
+        {"well": ["a", "b"], "SG": [0.7, 0.72], "T (K)": [400, 300], "P (MPa)": [50, 20]}
+        | {name: [value, value] for name, value in TWENTY_ONE.items()}
+    )
+    table = veldran.table(frame, "aga8")
+    figures = veldran.compute(
+        [400, 300], [50, 20], [0.7, 0.72], temperature_unit="K", pressure_unit="MPa", reference="aga8",
+        composition={name: [value, value] for name, value in TWENTY_ONE.items()},
+    )  # fmt: skip
+    assert list(table.columns[:4]) == ["well", "gravity", "temperature_k", "pressure_mpa"]
+    assert list(table["well"]) == ["a", "b"] and list(table["CH4 %"]) == [77.824, 77.824]
+    assert list(table["h2s"]) == [0.0025, 0.0025]  # an input's column under table mode's name for it
+    assert list(table["z_aga8"]) == [report_digits(float(z), 6) for z in figures.z_aga8]
+    sour = pandas.DataFrame({"t": [100, 150], "p": [1000, 1500], "g": [0.7, 0.7], "H2S %": [1, 20], "co2": [0, 0.1]})
+    table = veldran.table(sour)
+    for i in range(2):
+        alone = veldran.compute(sour.t[i], sour.p[i], 0.7, h2s=sour["H2S %"][i] / 100, co2=float(sour.co2[i]))
+        assert table["z_factor"][i] == report_digits(float(alone.z_factor), 6)
+    assert list(table.columns[3:5]) == ["h2s_percent", "co2"]

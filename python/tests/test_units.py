@@ -89,14 +89,23 @@ def test_bad_units(keywords, error, words):
 
 
 @pytest.mark.parametrize("name", ["temperature_c", "TEMPERATURE_K", "pressure_barg", "pressure_kPa"])
-def test_table_refuses_a_frame_in_other_units(name):
+def test_table_reads_a_frame_in_the_units_its_names_give_as_table_mode_does(name):
     import pandas as pd
 
-    columns = {"temperature_f": [100.0], "pressure_psia": [1000.0], "gravity": [0.65]}
+    columns = {"temperature_f": [100.0, 20.5], "pressure_psia": [1000.0, 70.25], "gravity": [0.65, 0.7]}
     key = "temperature_f" if name.lower().startswith("temperature") else "pressure_psia"
-    columns = {(name if k == key else k): v for k, v in columns.items()}
-    with pytest.raises(ValueError, match="names a unit"):
-        veldran.table(pd.DataFrame(columns))
+    frame = pd.DataFrame({(name if k == key else k): v for k, v in columns.items()})
+    written = veldran.table(frame).to_csv(index=False, lineterminator="\r\n").encode()
+    assert written == program_table(frame.to_csv(index=False).encode())
+
+
+@pytest.mark.parametrize("name", ["pressure_psi", "Pressure (psi)", "temp_degX"])
+def test_table_refuses_a_unit_veldran_does_not_read(name):
+    import pandas as pd
+
+    frame = pd.DataFrame({"temperature_f": [100.0], name: [1000.0], "gravity": [0.65]})
+    with pytest.raises(ValueError, match="a unit veldran does not read"):
+        veldran.table(frame)
 
 
 @pytest.mark.parametrize("pressure_unit", ["psia", "bara", "kPa", "MPa"])
@@ -119,16 +128,24 @@ def test_an_atmosphere_without_a_gauge_unit_is_refused_as_the_program_refuses_it
         ("Temperature_C", "Pressure_bar(g)", "Gravity"),
         ("temperature_c ", "pressure_barg ", "gravity"),
         ("T [K]", "P", "G"),
-        ("T", "pressure_kpag", "G"),
-        ("T", "P (psi)", "G"),
     ],
 )
-def test_three_columns_taken_in_order_are_refused_when_a_name_gives_another_unit(names):
+def test_columns_whose_names_give_another_unit_are_read_in_it_as_table_mode_reads_them(names):
+    import pandas as pd
+
+    frame = pd.DataFrame(dict(zip(names, ([100.0], [10.5], [0.65]))))
+    written = veldran.table(frame).to_csv(index=False, lineterminator="\r\n").encode()
+    assert written == program_table(frame.to_csv(index=False).encode())
+
+
+@pytest.mark.parametrize("names", [("T", "pressure_kpag", "G"), ("T", "P (psi)", "G")])
+def test_columns_whose_names_give_a_unit_veldran_does_not_read_are_refused(names):
     import pandas as pd
 
     frame = pd.DataFrame(dict(zip(names, ([100.0], [1000.0], [0.65]))))
-    with pytest.raises(ValueError, match="names a unit"):
+    with pytest.raises(ValueError, match="a unit veldran does not read"):
         veldran.table(frame)
+    assert run_program(["--table"], frame.to_csv(index=False).encode()).returncode == 2
 
 
 @pytest.mark.parametrize(

@@ -516,71 +516,109 @@ def report(
     return text
 
 
-def _other_unit(token: str) -> bool:
-    """Whether a word of a column's name names a unit other than deg F and
-    psia, by the library's own unit names: "c", "degc", "barg", "kpag" (a
-    gauge kPa, which veldran does not take) or "psi" (absolute or gauge)."""
-    for word in (token, token[3:] if token.startswith("deg") else token):
-        temperature = _core.temperature_unit(word) if word else None
-        if temperature is not None:
-            return temperature != _core.temperature_unit("F")
-    pressure = _core.pressure_unit(token)
-    if pressure is not None:
-        return pressure[0] != _core.pressure_unit("psia")[0]
-    if len(token) > 2 and token[-1] in "ag" and _core.pressure_unit(token[:-1]) is not None:
-        return True  # an absolute or gauge form of a unit that has none: kpag
-    # A unit named without its form: psi, which may be absolute or gauge.
-    return _core.pressure_unit(token + "a") is not None and _core.pressure_unit(token + "g") is not None
-
-
-def _names_other_unit(name: Any) -> bool:
-    words = [word for word in re.split(r"[^0-9a-z]+", str(name).lower().replace("°", "deg")) if word]
-    return any(_other_unit(word) for word in words[1:] or words)
-
-
-def _refuse_other_units(columns: Any, by_position: bool = False) -> None:
-    """A frame whose columns are named in other units than deg F and psia
-    (temperature_c, pressure_barg as veldran --table names them, or T_C,
-    "Pressure (barg)" taken by position) is never taken as deg F and psia.
-    Of a frame with the named columns, only the names that begin with a
-    temperature or a pressure are looked at; the others are carried through."""
-    for name in columns:
-        first = re.split(r"[^0-9a-z]+", str(name).lower())[0]
-        looked_at = by_position or first.startswith(("temp", "pres"))
-        if looked_at and _names_other_unit(name):
-            raise ValueError(
-                f"the column {name!r} names a unit, and table takes deg F and psia only; "
-                "use veldran.compute with temperature_unit= and pressure_unit= for other units"
-            )
-
-
 class _TableInputs:
-    """The three input columns of a table, the index it keeps, and the frame
-    whose other columns it carries through (None when there is none)."""
+    """The three input columns of a table, the index it keeps, the frame
+    whose other columns it carries through (None when there is none), the
+    units its header gives, the names its input columns are written
+    under, and its columns read row by row beyond the three (h2s, co2, n2
+    and a gas analysis's components) by their names, as the library reads
+    them."""
 
     def __init__(self, columns: Sequence[Any], index: Any, frame: Any = None) -> None:
         self.columns = list(columns)
         self.index = index
         self.frame = frame
+        self.units: tuple[int, int, float] = _TABLE_UNITS
+        self.input_names: dict[Any, int] = {}  # a frame's input column -> its input's place
+        self.row_columns: list[Any] = []  # beyond the three, read row by row
+        self.percent: set[Any] = set()
 
     def extra_columns(self) -> list[Any]:
         if self.frame is None:
             return []
-        return [name for name in self.frame.columns if name not in INPUT_COLUMNS]
+        return [name for name in self.frame.columns if name not in self.input_names and name not in self.row_columns]
+
+    def row_inputs(self) -> tuple[tuple[str, Any], ...]:
+        return tuple((str(name), _numeric(self.frame[name])) for name in self.row_columns)
+
+
+#: The library's numbers for a name that names an input with a unit it does
+#: not read, and for one that names nothing it takes.
+_UNKNOWN_UNIT = 12
+_UNKNOWN_INPUT = 17
+#: The case's inputs by their place, as the library numbers them.
+_INPUT_NAMES = ("temperature", "pressure", "gravity", "h2s", "co2", "n2")
+
+
+def _header_inputs(columns: Sequence[Any]) -> tuple[dict[int, Any], list[Any], list[int | None], set[Any]]:
+    """A frame's column names read by the library's header rule, as table
+    mode reads a file's header: each input's column (by its name, or by the
+    kind of unit it alone shows), the columns read row by row, the units the
+    names give, and the columns in percent. A name with a unit veldran does
+    not read, and one input in two columns, are refused."""
+    places: dict[int, Any] = {}
+    by_unit: dict[int, list[tuple[Any, int, int]]] = {}
+    units: list[int | None] = [None, None]
+    row_columns: list[Any] = []
+    components: dict[int, Any] = {}
+    percent: set[Any] = set()
+    for name in columns:
+        status, place, component, temperature_unit, pressure_unit, in_percent, by = _core.read_input_name(str(name))
+        if status == _UNKNOWN_UNIT:
+            raise ValueError(
+                f"the column {name!r} names an input with a unit veldran does not read; a pressure is named "
+                "psia or psig (psi says neither), bara or barg, kPa or MPa"
+            )
+        if place >= 0 or component >= 0:
+            key, given = (place, places) if place >= 0 else (component, components)
+            if key in given:
+                raise ValueError(f"the columns {given[key]!r} and {name!r} give the same input")
+            given[key] = name
+            if in_percent:
+                percent.add(name)
+            if place in (0, 1) and max(temperature_unit, pressure_unit) >= 0:
+                units[place] = temperature_unit if place == 0 else pressure_unit
+            elif place >= 3 or component >= 0:
+                row_columns.append(name)
+        elif by >= 0:
+            by_unit.setdefault(by, []).append((name, temperature_unit, pressure_unit))
+    for place, fields in by_unit.items():
+        if place not in places and len(fields) == 1:
+            name, temperature_unit, pressure_unit = fields[0]
+            places[place] = name
+            units[place] = temperature_unit if place == 0 else pressure_unit
+    return places, row_columns, units, percent
+
+
+def _frame_units(units: list[int | None]) -> tuple[int, int, float]:
+    temperature = _TABLE_UNITS[0] if units[0] is None else units[0]
+    pressure = _TABLE_UNITS[1] if units[1] is None else units[1]
+    names = dict((_core.pressure_unit(name)[0], name) for name in PRESSURE_UNITS)
+    return temperature, pressure, _core.pressure_unit(names[pressure])[1]
 
 
 def _frame_inputs(frame: "pandas.DataFrame") -> _TableInputs:
-    _refuse_other_units(frame.columns)
-    if all(name in frame.columns for name in INPUT_COLUMNS):
-        if frame.columns.has_duplicates:
-            raise ValueError(f"a table's frame has more than one column of a name: {list(frame.columns)!r}")
-        return _TableInputs([frame[name] for name in INPUT_COLUMNS], frame.index, frame)
-    if frame.shape[1] == 3:
-        _refuse_other_units(frame.columns, by_position=True)
-        return _TableInputs([frame.iloc[:, i] for i in range(3)], frame.index)
+    if frame.columns.has_duplicates:
+        raise ValueError(f"a table's frame has more than one column of a name: {list(frame.columns)!r}")
+    places, row_columns, units, percent = _header_inputs(frame.columns)
+    if all(place in places for place in range(3)):
+        inputs = _TableInputs([frame[places[place]] for place in range(3)], frame.index, frame)
+        inputs.input_names = {places[place]: place for place in places if place < 3}
+        inputs.row_columns = row_columns
+        inputs.percent = percent
+        inputs.units = _frame_units(units)
+        return inputs
+    if frame.shape[1] == 3 and not row_columns and all(places.get(i, frame.columns[i]) == frame.columns[i] for i in range(3)):
+        # Three fields, each naming the input of its place or nothing, are
+        # read by position, as table mode reads them.
+        inputs = _TableInputs([frame.iloc[:, i] for i in range(3)], frame.index)
+        inputs.units = _frame_units(units)
+        return inputs
+    missing = [_INPUT_NAMES[place] for place in range(3) if place not in places]
     raise ValueError(
-        "a table's frame needs the columns temperature_f, pressure_psia and gravity, or exactly three "
-        f"columns in that order; it has {list(frame.columns)!r}"
+        f"a table's frame gives no column of {', '.join(missing)}: its columns are {list(frame.columns)!r}; name "
+        "them as table mode's header does (temperature_f, \"Temp (°C)\", pressure_psig, SG, \"H2S %\"), or give "
+        "exactly three columns in the order temperature, pressure, gravity"
     )
 
 
@@ -784,11 +822,18 @@ def table(
     Read CSV for this with ``float_precision="round_trip"``: pandas'
     default reader takes some 17-digit numbers to a neighbouring double.
 
-    The table is in deg F and psia, as ``veldran --table`` without unit
-    options. A frame whose columns name other units (``temperature_c``,
-    ``pressure_barg``, as the program's unit options name them) is refused
-    with ValueError rather than read as deg F and psia; :func:`compute`
-    takes the units.
+    A frame's column names are read by the library's own header rule, as
+    ``veldran --table`` reads a file's header: in any order, by name
+    (``temperature_f``, ``"Temp (°C)"``, ``pressure_barg``, ``"SG"``), or
+    by the kind of unit a name alone shows (``"BHT (°C)"``), with the units
+    the names give (deg F and psia where they give none); ``h2s``, ``co2``
+    and ``n2`` columns (``"H2S %"`` in percent) and a gas analysis's
+    component columns (``"C1"``, ``"nC4 %"``) are each row's own. Those
+    inputs are written under table mode's names for them; every other
+    column is kept in its place. A name with a unit veldran does not read
+    (``pressure_psi``), one input in two columns, or a missing input is
+    refused with ValueError. Exactly three columns naming no input are
+    taken in order, as table mode takes three fields.
 
     Examples
     --------
@@ -806,16 +851,30 @@ def table(
     options = _checked_options(_case_options(**beyond_z), references)
     count = _threads(threads)
     inputs, values, echoed = _prepared_table(frame_or_arrays)
-    texts, bad_row, status = _core.table_figures(*values, count, *_TABLE_UNITS, references, options)
+    row_inputs = inputs.row_inputs()
+    texts, bad_row, status = _core.table_figures(
+        *values, count, *inputs.units, references, options, row_inputs or None
+    )
     if texts is None:
         _refuse_row(inputs, values, bad_row, status)
-    names = _column_names(references, _TABLE_UNITS, options)[3:]
+    all_names = _column_names(references, inputs.units, options)
+    input_names, names = all_names[:3], all_names[3:]
     data: dict[Any, Any] = {}
     if inputs.frame is not None:
+        # The input columns under table mode's names for them, in their
+        # place; the frame's other columns as they are.
+        written = {name: input_names[place] for name, place in inputs.input_names.items()}
+        for name in inputs.row_columns:
+            if 3 <= _core.read_input_name(str(name))[1] <= 5:
+                place = _core.read_input_name(str(name))[1]
+                written[name] = _INPUT_NAMES[place] + ("_percent" if name in inputs.percent else "")
         _refuse_clashes(inputs.extra_columns(), names)
         for name in inputs.frame.columns:
-            data[name] = inputs.frame[name].to_numpy(copy=True)
-    data.update(zip(INPUT_COLUMNS, echoed))
+            data[written.get(name, name)] = inputs.frame[name].to_numpy(copy=True)
+        for name, place in inputs.input_names.items():
+            data[written[name]] = echoed[place]
+    else:
+        data.update(zip(input_names, echoed))
     data.update(zip(names, texts))
     return pandas.DataFrame(data, index=inputs.index, copy=False)
 
@@ -868,8 +927,10 @@ def table_bytes(
     count = _threads(threads)
     inputs, values, echoed = _prepared_table(frame_or_arrays)
     echo = [_echo_array(column) for column in echoed]
-    if (inputs.frame is not None and list(inputs.frame.columns) != list(INPUT_COLUMNS)) or any(
-        column is None for column in echo
+    if (
+        (inputs.frame is not None and list(inputs.frame.columns) != list(INPUT_COLUMNS))
+        or inputs.units != _TABLE_UNITS
+        or any(column is None for column in echo)
     ):
         given = inputs.frame if inputs.frame is not None else frame_or_arrays
         return (
