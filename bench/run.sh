@@ -80,6 +80,10 @@ gerg_ns=$("$build/bench/microbench" --benchmark_filter='^gerg_z_changing_gas$' -
   python3 -c 'import json, sys; b = json.load(sys.stdin)["benchmarks"][0]; print(round(1e9 / b["items_per_second"]))')
 aim "GERG-2008 Z, ns a case over a changing gas analysis" "$gerg_ns" 3333
 
+# The same equations in table mode, a lab analysis on every row, at --jobs 1.
+echo
+bash "$here/analysis_rows.sh" "$build" "$verdicts"
+
 echo
 echo "== Batch: 200,000 seeded cases from a file"
 # Made afresh each run, so a change to the generator is always measured.

@@ -17,11 +17,12 @@ bool is_digit(char c)
     return static_cast<unsigned char>(c - '0') < 10;
 }
 
-// Reads one field from p up to the separator (or the end); returns where
-// the field ended, or nullptr when it is not a plain decimal.
+// Reads one field from p up to the separator (or the end), its decimal
+// point moved left by shift places (2 for a percent); returns where the
+// field ended, or nullptr when it is not a plain decimal.
 // Inlined into the row's loop, where it is most of the cost; the field reader
 // below calls it too.
-[[gnu::always_inline]] inline const char* read_field(const char* p, const char* end, double& value)
+[[gnu::always_inline]] inline const char* read_field(const char* p, const char* end, double& value, int shift = 0)
 {
     bool negative = false;
     if (p < end && (*p == '-' || *p == '+')) {
@@ -47,6 +48,7 @@ bool is_digit(char c)
         fraction_digits = static_cast<int>(p - fraction_start);
         any_digit = any_digit || fraction_digits > 0;
     }
+    fraction_digits += shift;
     if (!any_digit || whole > most_exact_whole || fraction_digits > most_fraction_digits) {
         return nullptr;
     }
@@ -82,4 +84,9 @@ bool read_plain_row(const char* begin, const char* end, PlainRow& row)
 bool read_plain_field(const char* begin, const char* end, double& value)
 {
     return begin < end && read_field(begin, end, value) == end;
+}
+
+bool read_plain_percent_field(const char* begin, const char* end, double& value)
+{
+    return begin < end && read_field(begin, end, value, 2) == end;
 }

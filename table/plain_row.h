@@ -24,3 +24,6 @@ bool read_plain_row(const char* begin, const char* end, PlainRow& row);
 // whole field is such a plain decimal. A row read by name takes its input
 // fields this way first.
 bool read_plain_field(const char* begin, const char* end, double& value);
+// The same for a field in percent: the decimal as written with its point
+// moved two places, the double nearest it (6.6 gives 0.066's double).
+bool read_plain_percent_field(const char* begin, const char* end, double& value);

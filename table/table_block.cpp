@@ -187,7 +187,8 @@ bool read_entry_field(const CaseInput& entry, bool percent, RowField field, cons
 {
     // Nearly every field is a plain decimal as written: taken where it lies,
     // with the value the strict scan gives it.
-    if (!percent && !layout.decimal_comma && read_plain_field(field.begin, field.end, value)) {
+    if (!layout.decimal_comma && (percent ? read_plain_percent_field(field.begin, field.end, value)
+                                          : read_plain_field(field.begin, field.end, value))) {
         text = {field.begin, static_cast<std::size_t>(field.end - field.begin)};
         return input_in_range(entry, value) ||
                read_input_field_strictly(entry, percent, field, layout, line, content, value, text, result);
