@@ -164,9 +164,10 @@ struct ColumnChoice {
     const PropertyColumn* property = nullptr;  // a property's, when both are nullptr
 };
 
-// The columns of a row with these settings, in their order.
+// The columns of a row with these settings, in their order: at most every
+// method's, every property's and the pseudo-pressure's.
 constexpr std::size_t most_row_columns =
-    std::size(row_columns) + std::size(reference_columns) * reference_method_count + std::size(property_columns);
+    std::size(row_columns) + std::size(reference_columns) * reference_method_count + std::size(property_columns) + 1;
 struct RowLayout {
     ColumnChoice columns[most_row_columns];
     std::size_t count;

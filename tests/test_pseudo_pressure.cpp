@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <random>
 
 #include "case_text/case_pseudo_pressure.h"
@@ -214,3 +215,25 @@ TEST(PseudoPressure, ColumnUnitsAndNote)
     EXPECT_FALSE(column_value(choice, cold_row, settings.units).has_value());
     EXPECT_NE(cold_row.notes & note_pseudo_pressure_range, 0U);
 }
+
+namespace {
+
+// Every method, every property and the pseudo-pressure: the longest row
+// there is, whose layout holds each column, the pseudo-pressure's last.
+TEST(PseudoPressure, TheLongestRowsLayoutHoldsItsColumn)
+{
+    CaseSettings settings{};
+    settings.pseudo_pressure = true;
+    settings.properties = true;
+    for (std::size_t method = 0; method < reference_method_count; ++method) {
+        settings.references.bits |= std::uint32_t{1} << method;
+    }
+    const RowLayout layout = row_layout(settings);
+    std::size_t visited = 0;
+    for_each_column(settings, [&visited](const ColumnChoice&) { ++visited; });
+    EXPECT_EQ(layout.count, visited);
+    ASSERT_EQ(layout.count, most_row_columns);
+    EXPECT_EQ(layout.columns[layout.count - 1].property, &pseudo_pressure_column);
+}
+
+}  // namespace
