@@ -114,10 +114,12 @@ def _standard(value):
             "standard_pressure": pressure if pressure != 0.0 else -0.0}
 
 
-def _switch(value):
-    if value.lower() not in ("on", "off"):
-        raise _Refused("properties takes on or off, not %r" % value)
-    return {"properties": 1 if value.lower() == "on" else 0}
+def _switch(field):
+    def switch(value):
+        if value.lower() not in ("on", "off"):
+            raise _Refused("on or off, not %r" % value)
+        return {field: 1 if value.lower() == "on" else 0}
+    return switch
 
 
 def _atmosphere(value):
@@ -141,7 +143,8 @@ OPTIONS = {
     "pseudo": lambda value: {"pseudo_critical": value},
     "zfrom": lambda value: {"z_from": value},
     "standard": _standard,
-    "properties": _switch,
+    "properties": _switch("properties"),
+    "pseudopressure": _switch("pseudo_pressure"),
     "composition": lambda value: {"composition": value},
 }
 

@@ -283,6 +283,7 @@ veldran_status read_property_settings(const veldran_settings& settings, CaseSett
         return status;
     }
     cases.properties = settings.properties != 0;
+    cases.pseudo_pressure = settings.pseudo_pressure != 0;
     if (!empty_name(settings.z_from)) {
         const std::optional<int> z_from = parse_z_from(settings.z_from);
         if (!z_from) {
@@ -323,6 +324,9 @@ veldran_status read_settings(const veldran_settings& given, RowSettings& chosen)
     if (VELDRAN_CALLER_HAS(given, composition)) {
         settings.n2 = given.n2;
         settings.composition = given.composition;
+    }
+    if (VELDRAN_CALLER_HAS(given, pseudo_pressure)) {
+        settings.pseudo_pressure = given.pseudo_pressure;
     }
     const bool gauge_standard = settings.atmosphere == 0.0;
     veldran_status status = unit_choice_of_values(temperature_unit, pressure_unit,

@@ -30,9 +30,10 @@ BAD_FRACTIONS = 16
 # (0 for one standard atmosphere), references ("dak,hy"), pseudo_critical
 # ("sutton"), h2s, co2 and n2 (mole fractions), properties (1 for their
 # columns), z_from ("dak"), standard_temperature, standard_pressure and
-# composition ("CH4=96.5%,N2=3.5%").
+# composition ("CH4=96.5%,N2=3.5%") and pseudo_pressure (1 for its column).
 SETTINGS = ("temperature_unit", "pressure_unit", "atmosphere", "references", "pseudo_critical", "h2s", "co2",
-            "properties", "z_from", "standard_temperature", "standard_pressure", "n2", "composition")
+            "properties", "z_from", "standard_temperature", "standard_pressure", "n2", "composition",
+            "pseudo_pressure")
 
 # The short names a cell may give for table mode's columns, each the one
 # column it stands for; any other property is a column's whole name
@@ -87,6 +88,7 @@ class _Settings(ctypes.Structure):
         ("standard_pressure", ctypes.c_double),
         ("n2", ctypes.c_double),
         ("composition", ctypes.c_char_p),
+        ("pseudo_pressure", ctypes.c_int),
     ]
 
 
@@ -208,7 +210,7 @@ class Library:
         return list(dict.fromkeys(names))
 
     def _extras(self, settings):
-        return [{}, {"properties": 1}] + [
+        return [{}, {"properties": 1}, {"pseudo_pressure": 1}] + [
             {"references": ",".join(filter(None, (settings.get("references"), method))), "properties": properties}
             for method in self.reference_names()
             for properties in (0, 1)

@@ -294,12 +294,15 @@ typedef struct veldran_settings {
      * a name twice, a negative value, a sum more than 1 % from the whole) is
      * VELDRAN_BAD_SETTINGS. */
     const char* composition;
+    /* Not 0: the pseudo-pressure's column (--pseudo-pressure's) after the
+     * properties' or in their place, from the Z z_from names. */
+    int pseudo_pressure;
 } veldran_settings;
 
 #define VELDRAN_SETTINGS_INIT                                                                                          \
     {                                                                                                                  \
         sizeof(veldran_settings), VELDRAN_DEG_F, VELDRAN_PSIA, 0.0, NULL, '.', NULL, 0.0, 0.0, 0, NULL, 0.0, 0.0, 0.0, \
-            NULL                                                                                                       \
+            NULL, 0                                                                                                    \
     }
 
 /* The notes of a row, one bit each, in the order its note column writes

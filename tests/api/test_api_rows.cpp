@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -107,6 +108,24 @@ TEST(ApiRows, EveryColumnRebuildsTableModeByteForByte)
                  with_properties(settings_for(VELDRAN_DEG_C, VELDRAN_BARA, nullptr, '.'), "chart", 0, 0.2, "dak");
              settings.standard_temperature = 15;
              settings.standard_pressure = 1.01325;
+             return settings;
+         }()},
+        // The pseudo-pressure's column, with the properties' and without.
+        {{"--temperature-unit", "C", "--pressure-unit", "bara", "--reference", "dak", "--pseudo-pressure", "--z-from",
+          "dak"},
+         [] {
+             veldran_settings settings = settings_for(VELDRAN_DEG_C, VELDRAN_BARA, "dak", '.');
+             settings.z_from = "dak";
+             settings.pseudo_pressure = 1;
+             return settings;
+         }()},
+        // Every column there is: each method's, the properties' and the
+        // pseudo-pressure's.
+        {{"--reference", "dak,hy,aga8,gerg", "--properties", "--pseudo-pressure"},
+         [] {
+             veldran_settings settings = with_properties(
+                 settings_for(VELDRAN_DEG_F, VELDRAN_PSIA, "dak,hy,aga8,gerg", '.'), nullptr, 0, 0, nullptr);
+             settings.pseudo_pressure = 1;
              return settings;
          }()},
     };
@@ -387,3 +406,20 @@ TEST(ApiRows, RefusedSettingsInputsAndBuffers)
 }
 
 }  // namespace
+
+TEST(ApiRows, PseudoPressureOnlyWhereTheCallersSizeHasIt)
+{
+    veldran_settings settings = VELDRAN_SETTINGS_INIT;
+    settings.pseudo_pressure = 1;
+    char names[1024];
+    std::size_t length = 0;
+    std::size_t count = 0;
+    ASSERT_EQ(veldran_column_names(&settings, names, sizeof names, &length, &count), VELDRAN_OK);
+    EXPECT_EQ(joined(names, count, ','),
+              "temperature_f,pressure_psia,gravity,reduced_pressure,reduced_temperature,z_factor,supercompressibility,"
+              "p_over_z,note,pseudo_pressure_psia2_cp");
+    // A caller built before the field: its size ends at composition.
+    settings.size = offsetof(veldran_settings, composition) + sizeof settings.composition;
+    ASSERT_EQ(veldran_column_names(&settings, names, sizeof names, &length, &count), VELDRAN_OK);
+    EXPECT_EQ(count, 9U);
+}

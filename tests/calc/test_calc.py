@@ -175,7 +175,8 @@ class RowSettings(ctypes.Structure):
                 ("atmosphere", ctypes.c_double), ("references", ctypes.c_char_p), ("decimal_mark", ctypes.c_char),
                 ("pseudo_critical", ctypes.c_char_p), ("h2s", ctypes.c_double), ("co2", ctypes.c_double),
                 ("properties", ctypes.c_int), ("z_from", ctypes.c_char_p), ("standard_temperature", ctypes.c_double),
-                ("standard_pressure", ctypes.c_double), ("n2", ctypes.c_double), ("composition", ctypes.c_char_p)]
+                ("standard_pressure", ctypes.c_double), ("n2", ctypes.c_double), ("composition", ctypes.c_char_p),
+                ("pseudo_pressure", ctypes.c_int)]
 
 
 # The chart's figures by the columns of the row that hold them.
@@ -465,6 +466,8 @@ NEW_OPTIONS = [
     ("composition=%s; pseudo=kay" % ANALYSIS.lower().replace("ch4", "methane"),
      ["--composition", ANALYSIS, "--pseudo-critical", "kay"], {"composition": ANALYSIS, "pseudo_critical": "kay"},
      ["z", "tpc", "ppc"]),
+    ("pseudo_pressure=on; zfrom=dak; reference=dak", ["--pseudo-pressure", "--z-from", "dak", "--reference", "dak"],
+     {"pseudo_pressure": 1, "z_from": "dak", "references": "dak"}, ["z", "z_dak", "pseudo_pressure"]),
 ]
 # The cases each set of options is checked over, deg F, psia and gravity:
 # inside every range, beyond the chart's, and at a pressure where DETAIL
@@ -503,7 +506,7 @@ def check_new_options(doc, library, program):
             for i, name in enumerate(names):
                 key = ROW_COLUMNS.get(name, name)
                 got = next(v for k, v in values.items() if k == key or k.startswith(key + "_")) if key in (
-                    "tpc", "ppc", "density", "cg", "pz", "p_over_z") else values[key]
+                    "tpc", "ppc", "density", "cg", "pz", "p_over_z", "pseudo_pressure") else values[key]
                 cell = sheet.getCellRangeByName("%s%d" % (column(first + i), row + 1))
                 where = "%s, case %r, %s" % (options, case, name)
                 if math.isnan(got):
