@@ -571,6 +571,24 @@ def check_bad_arguments(doc, the_office):
     errors = [sheet.getCellRangeByName("L%d" % r).getError() for r in (1, 2, 3)]
     check(errors == [0, ILLEGAL_ARGUMENT, 0], "a range with an error cell through IFERROR: errors %r" % errors)
     check(abs(sheet.getCellRangeByName("L3").getValue() - 0.864296) < 5e-7, "the good case after the error cell")
+    # A range of units and options with one refused in it: that cell's
+    # error and reason alone.
+    sheet.getCellRangeByName("N1:O3").setDataArray((("psia", "reference=dak"), ("psi", ""), ("psia", "n2=0.1")))
+    sheet.getCellRangeByName("P1:P3").setArrayFormula('=VELDRAN("z";100;1000;0.65;"F";N1:N3;O1:O3)')
+    sheet.getCellRangeByName("Q1:Q3").setArrayFormula('=VELDRANNOTE(100;1000;0.65;"F";N1:N3;O1:O3)')
+    # A gas analysis from a sheet's cells, joined into the options' text.
+    sheet.getCellRangeByName("R1:S2").setDataArray((("CH4", 95.0), ("N2", 5.0)))
+    sheet.getCellRangeByName("T1").setArrayFormula(
+        '=VELDRAN("z_gerg";100;1000;0.65;"F";"psia";"composition="&TEXTJOIN(",";1;R1:R2&"="&S1:S2&"%"))')
+    doc.calculateAll()
+    errors = [sheet.getCellRangeByName("P%d" % r).getError() for r in (1, 2, 3)]
+    check(errors == [0, ILLEGAL_ARGUMENT, ILLEGAL_ARGUMENT], "a range of units and options: errors %r" % errors)
+    reasons = [sheet.getCellRangeByName("Q%d" % r).getString() for r in (1, 2, 3)]
+    check(reasons[0] == "" and "'psi'" in reasons[1] and reasons[2].startswith("n2=0.1: "),
+          "a range of units and options: notes %r" % reasons)
+    z_gerg = sheet.getCellRangeByName("T1")
+    check(z_gerg.getError() == 0 and abs(z_gerg.getValue() - 0.914300) < 5e-7,
+          "GERG-2008's Z from an analysis in cells: %r" % (z_gerg.getError() or z_gerg.getValue()))
     notes = [sheet.getCellRangeByName("M%d" % r).getString() for r in (1, 2, 3)]
     check(notes[0] == notes[2] == "" and "temperature is not a number" in notes[1],
           "the notes of a range with an error cell: %r" % notes)
