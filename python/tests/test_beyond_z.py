@@ -37,7 +37,7 @@ def test_table_and_table_bytes_write_the_programs_bytes(keywords, options) -> No
     csv = CASES.to_csv(index=False).encode()
     expected = program_table(csv, "dak,hy", options)
     assert veldran.table_bytes(CASES, ("dak", "hy"), **keywords) == expected
-    text = veldran.table(CASES, "dak,hy", **keywords).to_csv(index=False, lineterminator="\r\n").encode()
+    text = veldran.table(CASES, "dak,hy", **keywords, text=True).to_csv(index=False, lineterminator="\r\n").encode()
     assert text == expected
 
 
@@ -88,13 +88,13 @@ def test_bad_options_are_refused_with_a_message(keywords, message) -> None:
     with pytest.raises(ValueError, match=message.replace("(", r"\(").replace(")", r"\)")):
         veldran.compute(100.0, 1000.0, 0.65, **keywords)
     with pytest.raises(ValueError):
-        veldran.table(CASES, **keywords)
+        veldran.table(CASES, **keywords, text=True)
 
 
 def test_dask_passes_the_options_through() -> None:
     dd = pytest.importorskip("dask.dataframe")
     frame = dd.from_pandas(CASES, npartitions=2)
-    result = veldran.dask.table(frame, "hy", properties=True, z_from="hy").compute()
-    expected = veldran.table(CASES, "hy", properties=True, z_from="hy")
+    result = veldran.dask.table(frame, "hy", properties=True, z_from="hy", text=True).compute()
+    expected = veldran.table(CASES, "hy", properties=True, z_from="hy", text=True)
     pd.testing.assert_frame_equal(result, expected)
     assert list(veldran.dask.meta("hy", properties=True).columns)[-1] == "viscosity_cp"

@@ -248,7 +248,7 @@ def test_bad_keywords(keywords, error):
 @pytest.mark.parametrize("threads", [2**63, 2**64, -(2**63) - 1])
 def test_a_thread_count_beyond_the_integers_is_a_value_error_at_every_call(threads):
     with pytest.raises(ValueError, match="threads must be a whole number from 1 to"):
-        veldran.table(([100.0], [1000.0], [0.65]), threads=threads)
+        veldran.table(([100.0], [1000.0], [0.65]), threads=threads, text=True)
     with pytest.raises(ValueError, match="threads must be a whole number from 1 to"):
         veldran._core.compute(100.0, 1000.0, 0.65, threads, 0, 0, 0.0, None)
 

@@ -45,7 +45,7 @@ def dask_table(client, inputs: list[pathlib.Path], output: pathlib.Path, referen
     compute, write CSV with the header once and table mode's line ends."""
     read = {"dtype": str, "keep_default_na": False} if text else {"float_precision": "round_trip"}
     cases = dd.read_csv([str(path) for path in inputs], blocksize=None, **read)
-    writes = veldran.dask.table(cases, reference).to_csv(
+    writes = veldran.dask.table(cases, reference, text=True).to_csv(
         str(output / "z-*.csv"),
         index=False,
         lineterminator="\r\n",
@@ -92,9 +92,9 @@ def test_the_dak_reference_on_the_cluster(cluster, tmp_path):
 def test_meta_names_the_columns_table_gives():
     frame = pd.DataFrame({"temperature_f": [100.0], "pressure_psia": [1000.0], "gravity": [0.65]})
     for reference in (None, "dak"):
-        assert list(veldran.dask.meta(reference).columns) == list(veldran.table(frame, reference).columns)
+        assert list(veldran.dask.meta(reference).columns) == list(veldran.table(frame, reference, text=True).columns)
     with pytest.raises(ValueError):
-        veldran.dask.table(dd.from_pandas(frame, npartitions=1), "dka")
+        veldran.dask.table(dd.from_pandas(frame, npartitions=1), "dka", text=True)
 
 
 def test_files_with_whole_numbers_and_decimals_read_as_text_are_the_programs_bytes(cluster, tmp_path):

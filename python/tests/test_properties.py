@@ -35,7 +35,7 @@ def has_case(t: float, p: float, g: float) -> bool:
     range, as table mode does (a Pr that is NaN because the gravity's Ppc is
     not above 0 is a case, with a note)."""
     try:
-        veldran.table(pd.DataFrame([(t, p, g)], columns=["temperature_f", "pressure_psia", "gravity"]))
+        veldran.table(pd.DataFrame([(t, p, g)], columns=["temperature_f", "pressure_psia", "gravity"]), text=True)
     except ValueError:
         return False
     return True
@@ -48,7 +48,7 @@ def test_table_is_the_programs_table(rows):
     frame = pd.DataFrame(rows, columns=["temperature_f", "pressure_psia", "gravity"])
     for reference in (None, "dak"):
         expected = program_table(frame.to_csv(index=False).encode(), reference)
-        assert veldran.table(frame, reference).to_csv(index=False, lineterminator="\r\n").encode() == expected
+        assert veldran.table(frame, reference, text=True).to_csv(index=False, lineterminator="\r\n").encode() == expected
 
 
 @checked

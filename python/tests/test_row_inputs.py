@@ -115,7 +115,7 @@ def test_table_reads_the_field_files_as_table_mode_does(name: str) -> None:
     pandas = pytest.importorskip("pandas")
     data = (FIELD_FILES / name).read_bytes()
     frame = pandas.read_csv(io.BytesIO(data), float_precision="round_trip")
-    written = list(csv.DictReader(io.StringIO(veldran.table(frame).to_csv(index=False))))
+    written = list(csv.DictReader(io.StringIO(veldran.table(frame, text=True).to_csv(index=False))))
     program = list(csv.DictReader(io.StringIO(program_table(data).decode())))
     assert list(written[0]) == list(program[0])
     for ours, theirs in zip(written, program, strict=True):
@@ -129,7 +129,7 @@ def test_table_reads_the_european_field_file_as_table_mode_does() -> None:
     pandas = pytest.importorskip("pandas")
     data = (FIELD_FILES / "field_european.csv").read_bytes()
     frame = pandas.read_csv(io.BytesIO(data), sep=";", decimal=",", dtype={"Datum": str})
-    table = veldran.table(frame)
+    table = veldran.table(frame, text=True)
     program = list(csv.DictReader(io.StringIO(program_table(data, options=("--decimal-comma",)).decode()), delimiter=";"))
     assert list(table.columns) == list(program[0])
     for i, row in enumerate(program):
@@ -144,7 +144,7 @@ def test_table_reads_a_rows_fractions_and_analysis_and_keeps_the_other_columns()
         {"well": ["a", "b"], "SG": [0.7, 0.72], "T (K)": [400, 300], "P (MPa)": [50, 20]}
         | {name: [value, value] for name, value in TWENTY_ONE.items()}
     )
-    table = veldran.table(frame, "aga8")
+    table = veldran.table(frame, "aga8", text=True)
     figures = veldran.compute(
         [400, 300], [50, 20], [0.7, 0.72], temperature_unit="K", pressure_unit="MPa", reference="aga8",
         composition={name: [value, value] for name, value in TWENTY_ONE.items()},
@@ -154,8 +154,33 @@ def test_table_reads_a_rows_fractions_and_analysis_and_keeps_the_other_columns()
     assert list(table["h2s"]) == [0.0025, 0.0025]  # an input's column under table mode's name for it
     assert list(table["z_aga8"]) == [report_digits(float(z), 6) for z in figures.z_aga8]
     sour = pandas.DataFrame({"t": [100, 150], "p": [1000, 1500], "g": [0.7, 0.7], "H2S %": [1, 20], "co2": [0, 0.1]})
-    table = veldran.table(sour)
+    table = veldran.table(sour, text=True)
     for i in range(2):
         alone = veldran.compute(sour.t[i], sour.p[i], 0.7, h2s=sour["H2S %"][i] / 100, co2=float(sour.co2[i]))
         assert table["z_factor"][i] == report_digits(float(alone.z_factor), 6)
     assert list(table.columns[3:5]) == ["h2s_percent", "co2"]
+
+
+def test_table_gives_each_figure_as_the_number_of_its_printed_digits() -> None:
+    pandas = pytest.importorskip("pandas")
+    generator = np.random.default_rng(7)
+    frame = pandas.DataFrame(
+        {
+            "well": [f"w{i}" for i in range(300)],
+            "temperature_f": generator.uniform(-150, 500, 300),
+            "pressure_psia": generator.uniform(0, 12000, 300),
+            "gravity": generator.uniform(0.5, 1.5, 300),
+        }
+    )
+    numbers = veldran.table(frame, "dak", properties=True)
+    texts = veldran.table(frame, "dak", properties=True, text=True)
+    assert list(numbers.columns) == list(texts.columns)
+    for column in texts.columns[4:]:
+        if column == "note":
+            assert numbers[column].equals(texts[column])
+            continue
+        assert numbers[column].dtype == np.float64, column
+        for number, text in zip(numbers[column], texts[column]):
+            assert (np.isnan(number) and text == "") or number == float(text), (column, number, text)
+    assert (numbers["z_factor"] * 2).dtype == np.float64
+    assert numbers["well"].equals(frame["well"])

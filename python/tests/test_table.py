@@ -19,7 +19,7 @@ HEADER = (
 
 
 def as_program_output(frame: pd.DataFrame, reference=None) -> bytes:
-    return veldran.table(frame, reference).to_csv(index=False, lineterminator="\r\n").encode()
+    return veldran.table(frame, reference, text=True).to_csv(index=False, lineterminator="\r\n").encode()
 
 
 def program_output(frame: pd.DataFrame, reference=None) -> bytes:
@@ -76,7 +76,7 @@ def test_band_edges(edge_cases):
 )
 def test_input_columns_keep_their_values_and_dtypes(columns):
     frame = pd.DataFrame(columns)
-    table = veldran.table(frame)
+    table = veldran.table(frame, text=True)
     for name in ("temperature_f", "pressure_psia", "gravity"):
         assert table[name].dtype == frame[name].dtype
         assert table[name].equals(frame[name])
@@ -89,14 +89,14 @@ def test_inputs_below_zero_are_noted_as_table_mode_notes_them():
                           "gravity": [0.65, 0.65, 0.65, 0.65, 0.65]})
     for reference in (None, "dak"):
         assert as_program_output(frame, reference) == program_output(frame, reference)
-    notes = veldran.table(frame, "dak")["note"].tolist()
+    notes = veldran.table(frame, "dak", text=True)["note"].tolist()
     assert notes[1].startswith("below absolute zero; ") and "below" not in notes[0]
     assert notes[2].startswith("below absolute zero; pressure below zero; ")
     assert "pressure" not in notes[3] and notes[4].startswith("pressure below zero")
 
 
 def test_the_figures_are_strings():
-    table = veldran.table(pd.DataFrame({"t": [100.0, -100.0], "p": [1000.0, 1000.0], "g": [0.65, 0.65]}), "dak")
+    table = veldran.table(pd.DataFrame({"t": [100.0, -100.0], "p": [1000.0, 1000.0], "g": [0.65, 0.65]}), "dak", text=True)
     figures = table.columns[3:]
     assert list(figures) == [
         "reduced_pressure",
@@ -116,34 +116,34 @@ def test_the_figures_are_strings():
 
 def test_any_three_columns_are_taken_in_order_as_table_mode_takes_fields():
     frame = pd.DataFrame({"T": [100.0], "P": [1000.0], "SG": [0.65]})
-    assert list(veldran.table(frame).columns[:3]) == ["temperature_f", "pressure_psia", "gravity"]
+    assert list(veldran.table(frame, text=True).columns[:3]) == ["temperature_f", "pressure_psia", "gravity"]
     assert as_program_output(frame) == program_output(frame)
 
 
 def test_named_columns_are_picked_from_a_wider_frame_and_the_others_kept_in_place():
     frame = pd.DataFrame({"well": ["a", "b"], "gravity": [0.65, 0.7], "pressure_psia": [1000, 2000],
                           "temperature_f": [100, 120], "date": ["2026-01-02", "2026-01-03"]})
-    table = veldran.table(frame)
-    assert table["z_factor"].tolist() == [veldran.table(frame.iloc[[i], 1:4]).loc[i, "z_factor"] for i in (0, 1)]
+    table = veldran.table(frame, text=True)
+    assert table["z_factor"].tolist() == [veldran.table(frame.iloc[[i], 1:4], text=True).loc[i, "z_factor"] for i in (0, 1)]
     assert list(table.columns[:5]) == ["well", "gravity", "pressure_psia", "temperature_f", "date"]
     assert table[list(frame.columns)].equals(frame)
-    assert list(table.columns[5:]) == list(veldran.table(frame.iloc[:, 1:4]).columns[3:])
+    assert list(table.columns[5:]) == list(veldran.table(frame.iloc[:, 1:4], text=True).columns[3:])
 
 
 def test_the_index_is_kept():
     frame = random_frame(50, 3)
     frame.index = pd.Index([f"well {i}" for i in range(50)])
-    table = veldran.table(frame)
+    table = veldran.table(frame, text=True)
     assert table.index.equals(frame.index)
     assert as_program_output(frame) == program_output(frame)
 
 
 def test_arrays_and_mappings():
     t, p, g = np.array([100.0, 200.0]), np.array([1000.0, 1500.0]), np.array([0.65, 0.7])
-    by_frame = veldran.table(pd.DataFrame({"temperature_f": t, "pressure_psia": p, "gravity": g}))
-    assert veldran.table((t, p, g)).equals(by_frame)
-    assert veldran.table({"temperature_f": t, "pressure_psia": p, "gravity": g}).equals(by_frame)
-    assert veldran.table([list(t), list(p), list(g)]).equals(by_frame)
+    by_frame = veldran.table(pd.DataFrame({"temperature_f": t, "pressure_psia": p, "gravity": g}), text=True)
+    assert veldran.table((t, p, g), text=True).equals(by_frame)
+    assert veldran.table({"temperature_f": t, "pressure_psia": p, "gravity": g}, text=True).equals(by_frame)
+    assert veldran.table([list(t), list(p), list(g)], text=True).equals(by_frame)
 
 
 def test_an_empty_frame_is_the_header_alone():
@@ -153,9 +153,9 @@ def test_an_empty_frame_is_the_header_alone():
 
 def test_threads_change_no_byte():
     frame = random_frame(30_000, 11)
-    one = veldran.table(frame, "dak", threads=1)
+    one = veldran.table(frame, "dak", threads=1, text=True)
     for threads in (3, 16):
-        assert veldran.table(frame, "dak", threads=threads).equals(one)
+        assert veldran.table(frame, "dak", threads=threads, text=True).equals(one)
 
 
 @pytest.mark.parametrize(
@@ -170,7 +170,7 @@ def test_a_row_table_mode_does_not_take_is_named(value, reason):
     frame = pd.DataFrame({"temperature_f": [100.0, 60.0, 70.0], "pressure_psia": [1000.0, value, 800.0],
                           "gravity": [0.65, 0.65, 0.65]}, index=[10, 20, 30])
     with pytest.raises(ValueError, match=rf"row 1 \(index 20\).*{reason}.*pressure_psia="):
-        veldran.table(frame)
+        veldran.table(frame, text=True)
 
 
 @pytest.mark.parametrize(
@@ -194,13 +194,13 @@ def test_a_row_table_mode_does_not_take_is_named(value, reason):
 )
 def test_bad_tables(given, error, words):
     with pytest.raises(error, match=words):
-        veldran.table(given)
+        veldran.table(given, text=True)
 
 
 def test_bad_reference():
     with pytest.raises(ValueError, match="reference"):
-        veldran.table(random_frame(2, 1), "dka")
-    assert veldran.table(random_frame(2, 1), "DAK").equals(veldran.table(random_frame(2, 1), "dak"))
+        veldran.table(random_frame(2, 1), "dka", text=True)
+    assert veldran.table(random_frame(2, 1), "DAK", text=True).equals(veldran.table(random_frame(2, 1), "dak", text=True))
 
 
 def test_series_with_different_indexes_are_joined_on_their_labels():
@@ -209,20 +209,20 @@ def test_series_with_different_indexes_are_joined_on_their_labels():
     g = pd.Series([0.65, 0.7], index=["well_a", "well_b"])
     joined = pd.DataFrame({"temperature_f": t, "pressure_psia": p, "gravity": g})
     for given in ({"temperature_f": t, "pressure_psia": p, "gravity": g}, (t, p, g)):
-        table = veldran.table(given)
+        table = veldran.table(given, text=True)
         assert table.loc["well_a", "pressure_psia"] == 5000.0
-        assert table.equals(veldran.table(joined))
+        assert table.equals(veldran.table(joined, text=True))
         assert veldran.table_bytes(given) == as_program_output(joined) == program_output(joined)
     # A label that one Series lacks has no value there, and is refused as a row with none.
     with pytest.raises(ValueError, match=r"row 0 \(index 'well_a'\).*not a number"):
-        veldran.table({"temperature_f": t, "pressure_psia": p.loc[["well_b"]], "gravity": g})
+        veldran.table({"temperature_f": t, "pressure_psia": p.loc[["well_b"]], "gravity": g}, text=True)
 
 
 def test_floats_whose_text_is_another_value_are_echoed_as_the_value_computed_from():
     frame = pd.DataFrame({"temperature_f": np.float16([155.9, 60.1, -40.0]),
                           "pressure_psia": np.float16([4344.0, 1000.0, 14.7]),
                           "gravity": np.float16([0.735, 0.65, 0.6])})
-    table = veldran.table(frame)
+    table = veldran.table(frame, text=True)
     for name in frame.columns:
         assert table[name].dtype == np.float64
         assert table[name].tolist() == frame[name].astype(np.float64).tolist()
@@ -230,13 +230,13 @@ def test_floats_whose_text_is_another_value_are_echoed_as_the_value_computed_fro
     written = as_program_output(frame)
     assert written == program_table(table[list(frame.columns)].to_csv(index=False).encode())
     assert written == veldran.table_bytes(frame)
-    assert table.equals(veldran.table(frame.astype(np.float64)))
+    assert table.equals(veldran.table(frame.astype(np.float64), text=True))
     assert table["reduced_pressure"][0] == "6.504758"  # the float16 value's; 155.9 as written before gave 6.504797
     # float32 keeps its dtype but at the one magnitude whose text reads as the next float.
     odd = np.float32(float.fromhex("0x1.5c87fap-84"))
-    assert veldran.table(([odd, 100.0], [1000.0, 1000.0], [0.65, 0.65]))["temperature_f"].dtype == np.float64
-    assert veldran.table((np.float32([100.0]), [1000.0], [0.65]))["temperature_f"].dtype == np.float32
-    exact = veldran.table((np.longdouble([100.25]), [1000.0], [0.65]))
+    assert veldran.table(([odd, 100.0], [1000.0, 1000.0], [0.65, 0.65]), text=True)["temperature_f"].dtype == np.float64
+    assert veldran.table((np.float32([100.0]), [1000.0], [0.65]), text=True)["temperature_f"].dtype == np.float32
+    exact = veldran.table((np.longdouble([100.25]), [1000.0], [0.65]), text=True)
     assert exact["temperature_f"].dtype == np.float64 and exact["temperature_f"][0] == 100.25
 
 
@@ -251,8 +251,8 @@ def test_numbers_read_as_text_are_echoed_as_they_came():
 def test_masked_cells_are_refused_as_rows_without_a_value():
     t = np.ma.masked_array([100.0, 120.0, 140.0], mask=[False, True, False])
     with pytest.raises(ValueError, match=r"row 1 is not a case table mode takes: an input is not a number"):
-        veldran.table((t, [1000.0] * 3, [0.65] * 3))
-    assert veldran.table((t[[0, 2]], [1000.0] * 2, [0.65] * 2))["temperature_f"].tolist() == [100.0, 140.0]
+        veldran.table((t, [1000.0] * 3, [0.65] * 3), text=True)
+    assert veldran.table((t[[0, 2]], [1000.0] * 2, [0.65] * 2), text=True)["temperature_f"].tolist() == [100.0, 140.0]
 
 
 @pytest.mark.parametrize("reference", [None, "dak"])
@@ -306,4 +306,4 @@ def test_a_column_carried_through_is_never_lost_under_a_figure_of_its_name(refer
     for call in (veldran.table, veldran.table_bytes):
         with pytest.raises(ValueError, match=rf"\['{clash}'\] have the names of columns the table writes"):
             call(frame, reference)
-    assert veldran.table(frame.rename(columns={clash: "kept"}), reference)["kept"].tolist() == ["mine"]
+    assert veldran.table(frame.rename(columns={clash: "kept"}), reference, text=True)["kept"].tolist() == ["mine"]

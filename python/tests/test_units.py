@@ -95,7 +95,7 @@ def test_table_reads_a_frame_in_the_units_its_names_give_as_table_mode_does(name
     columns = {"temperature_f": [100.0, 20.5], "pressure_psia": [1000.0, 70.25], "gravity": [0.65, 0.7]}
     key = "temperature_f" if name.lower().startswith("temperature") else "pressure_psia"
     frame = pd.DataFrame({(name if k == key else k): v for k, v in columns.items()})
-    written = veldran.table(frame).to_csv(index=False, lineterminator="\r\n").encode()
+    written = veldran.table(frame, text=True).to_csv(index=False, lineterminator="\r\n").encode()
     assert written == program_table(frame.to_csv(index=False).encode())
 
 
@@ -105,7 +105,7 @@ def test_table_refuses_a_unit_veldran_does_not_read(name):
 
     frame = pd.DataFrame({"temperature_f": [100.0], name: [1000.0], "gravity": [0.65]})
     with pytest.raises(ValueError, match="a unit veldran does not read"):
-        veldran.table(frame)
+        veldran.table(frame, text=True)
 
 
 @pytest.mark.parametrize("pressure_unit", ["psia", "bara", "kPa", "MPa"])
@@ -134,7 +134,7 @@ def test_columns_whose_names_give_another_unit_are_read_in_it_as_table_mode_read
     import pandas as pd
 
     frame = pd.DataFrame(dict(zip(names, ([100.0], [10.5], [0.65]))))
-    written = veldran.table(frame).to_csv(index=False, lineterminator="\r\n").encode()
+    written = veldran.table(frame, text=True).to_csv(index=False, lineterminator="\r\n").encode()
     assert written == program_table(frame.to_csv(index=False).encode())
 
 
@@ -144,7 +144,7 @@ def test_columns_whose_names_give_a_unit_veldran_does_not_read_are_refused(names
 
     frame = pd.DataFrame(dict(zip(names, ([100.0], [1000.0], [0.65]))))
     with pytest.raises(ValueError, match="a unit veldran does not read"):
-        veldran.table(frame)
+        veldran.table(frame, text=True)
     assert run_program(["--table"], frame.to_csv(index=False).encode()).returncode == 2
 
 
@@ -156,4 +156,4 @@ def test_three_columns_that_name_deg_f_and_psia_or_no_unit_are_taken(names):
     import pandas as pd
 
     frame = pd.DataFrame(dict(zip(names, ([100.0], [1000.0], [0.65]))))
-    assert veldran.table(frame)["z_factor"].tolist() == ["0.864296"]
+    assert veldran.table(frame, text=True)["z_factor"].tolist() == ["0.864296"]

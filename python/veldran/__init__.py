@@ -15,7 +15,8 @@ compute
 report
     The five report rows of one case, as the program's case page shows them.
 table
-    A pandas DataFrame of table mode's columns and digits, as text.
+    A pandas DataFrame of table mode's columns, each figure the number of
+    its printed digits (or with text=True the digits as text).
 table_bytes, write_csv
     Table mode's CSV bytes for a frame or arrays, made in the threads with
     no Python object per row, and written to a file.
@@ -770,9 +771,10 @@ def table(
     reference: str | None = None,
     *,
     threads: int | None = None,
+    text: bool = False,
     **beyond_z: Any,
 ) -> "pandas.DataFrame":
-    """Table mode's rows, as a pandas DataFrame of text.
+    """Table mode's rows, as a pandas DataFrame of numbers (or of text).
 
     Parameters
     ----------
@@ -791,6 +793,8 @@ def table(
     threads : int, optional
         How many threads format the rows. The default is the number of
         CPUs this process may run on.
+    text : bool, default False
+        Each figure as the str table mode writes, rather than its number.
 
     Returns
     -------
@@ -800,12 +804,15 @@ def table(
         double as the doubles computed from), with a frame's other columns
         kept in their place, then ``reduced_pressure``,
         ``reduced_temperature``, ``z_factor``, ``supercompressibility``,
-        ``p_over_z`` and ``note`` as str, with the program's digits, and an
-        empty string where it writes an empty field; then each reference
-        method's columns. The index is the input frame's. So
-        ``table(frame).to_csv(index=False, lineterminator="\\r\\n")`` is byte
-        for byte what ``veldran --table`` writes for
-        ``frame.to_csv(index=False)``.
+        ``p_over_z`` and ``note``, then each reference method's columns: each
+        figure the float of exactly its printed digits (0.832907, not the
+        double it was rounded from; 1775.0 for a P/Z table mode writes as
+        1775) and NaN where it writes an empty field, the note as str. With
+        ``text=True`` every figure is the str table mode writes, with an
+        empty string for an empty field, so
+        ``table(frame, text=True).to_csv(index=False, lineterminator="\\r\\n")``
+        is byte for byte what ``veldran --table`` writes for
+        ``frame.to_csv(index=False)``. The index is the input frame's.
 
     Raises
     ------
@@ -840,10 +847,12 @@ def table(
     >>> import pandas as pd, veldran
     >>> cases = pd.DataFrame({"temperature_f": [100, -100], "pressure_psia": [1000, 1000],
     ...                       "gravity": [0.65, 0.65]})
-    >>> print(veldran.table(cases).to_csv(index=False), end="")
+    >>> print(veldran.table(cases, text=True).to_csv(index=False), end="")
     temperature_f,pressure_psia,gravity,reduced_pressure,reduced_temperature,z_factor,supercompressibility,p_over_z,note
     100,1000,0.65,1.492327,1.496426,0.864296,1.075644,1157,
     -100,1000,0.65,1.492327,0.961988,,,,Tr is outside 1.05 to 3.0
+    >>> veldran.table(cases)["z_factor"].tolist()
+    [0.864296, nan]
     """
     import pandas
 
@@ -875,8 +884,20 @@ def table(
             data[written[name]] = echoed[place]
     else:
         data.update(zip(input_names, echoed))
+    if not text:
+        texts = [column if name == NOTE_COLUMN else _printed_values(column) for name, column in zip(names, texts)]
     data.update(zip(names, texts))
     return pandas.DataFrame(data, index=inputs.index, copy=False)
+
+
+def _printed_values(texts: np.ndarray) -> np.ndarray:
+    """A column's figures as the doubles of exactly their printed digits
+    (each read correctly rounded, as float() reads it); NaN for an empty
+    field."""
+    values = np.full(len(texts), np.nan)
+    given = texts != ""
+    values[given] = texts[given].astype("float64")
+    return values
 
 
 def _echo_array(column: Any) -> np.ndarray | None:
@@ -934,7 +955,9 @@ def table_bytes(
     ):
         given = inputs.frame if inputs.frame is not None else frame_or_arrays
         return (
-            table(given, reference, threads=count, **beyond_z).to_csv(index=False, lineterminator="\r\n").encode()
+            table(given, reference, threads=count, text=True, **beyond_z)
+            .to_csv(index=False, lineterminator="\r\n")
+            .encode()
         )
     header = ",".join(_column_names(references, _TABLE_UNITS, options)) + "\r\n"
     data, bad_row, status = _core.table_bytes(

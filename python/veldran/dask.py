@@ -33,7 +33,7 @@ if TYPE_CHECKING:
 __all__ = ["table", "to_csv", "meta"]
 
 
-def meta(reference: str | None = None, **beyond_z: Any) -> "pandas.DataFrame":
+def meta(reference: str | None = None, text: bool = False, **beyond_z: Any) -> "pandas.DataFrame":
     """The empty frame whose columns and dtypes :func:`table` gives.
 
     The input columns are shown as float64, the dtype CSV readers give
@@ -42,7 +42,7 @@ def meta(reference: str | None = None, **beyond_z: Any) -> "pandas.DataFrame":
     import pandas
 
     cases = pandas.DataFrame({name: np.empty(0, dtype="float64") for name in veldran.INPUT_COLUMNS})
-    return veldran.table(cases, reference, **beyond_z)
+    return veldran.table(cases, reference, text=text, **beyond_z)
 
 
 def table(
@@ -50,6 +50,7 @@ def table(
     reference: str | None = None,
     *,
     threads: int = 1,
+    text: bool = False,
     **beyond_z: Any,
 ) -> "dask.dataframe.DataFrame":
     """:func:`veldran.table` on every partition of a Dask DataFrame.
@@ -63,6 +64,8 @@ def table(
         As for :func:`veldran.table`.
     pseudo_critical, h2s, co2, properties, z_from, standard : optional
         As for :func:`veldran.table`: the options beyond Z, keyword only.
+    text : bool, default False
+        As for :func:`veldran.table`: the figures as table mode's text.
     threads : int, default 1
         Threads per partition. Dask already runs one partition per worker
         thread, so one is right unless a worker has cores to spare.
@@ -71,13 +74,18 @@ def table(
     -------
     dask.dataframe.DataFrame
         Lazy: table mode's columns and digits, partition by partition, with
-        each partition's index. Write it with ``to_csv(..., index=False,
+        each partition's index. With ``text=True``, write it with ``to_csv(..., index=False,
         lineterminator="\\r\\n", header_first_partition_only=True)`` for the
         bytes of ``veldran --table`` on the same rows, in the same order.
     """
     veldran._references(reference)
     return frame.map_partitions(
-        veldran.table, reference, threads=threads, meta=veldran.table(frame._meta, reference, **beyond_z), **beyond_z
+        veldran.table,
+        reference,
+        threads=threads,
+        text=text,
+        meta=veldran.table(frame._meta, reference, text=text, **beyond_z),
+        **beyond_z,
     )
 
 
