@@ -9,6 +9,7 @@
 
 struct PropertyFigures {
     bool has_z;                // false when the chosen method gives no Z here
+    int z_from;                // the Z they were worked out from: z_from_fit or a method's index
     bool inputs_allow;         // a pressure, an absolute temperature and a gravity above 0
     GasProperties properties;  // set only when has_z and inputs_allow
 };

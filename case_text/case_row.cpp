@@ -129,6 +129,33 @@ bool has_properties(const CaseRow& row)
     return row.properties.has_z && row.properties.inputs_allow;
 }
 
+std::size_t z_from_name(char* out, const UnitChoice& /*units*/)
+{
+    return append(out, 0, "z_from");
+}
+
+Value no_property_value(const CaseRow& /*row*/, const UnitChoice& /*units*/)
+{
+    return std::nullopt;
+}
+
+std::string_view no_unit(const UnitChoice& /*units*/)
+{
+    return {};
+}
+
+// The Z the properties were worked out from, by the name --z-from takes.
+std::string_view z_from_text(const CaseRow& row)
+{
+    if (!row.computed || !has_properties(row)) {
+        return {};
+    }
+    if (row.properties.z_from == z_from_fit) {
+        return "fit";
+    }
+    return reference_methods[static_cast<std::size_t>(row.properties.z_from)].name;
+}
+
 // The units the case page names with each property.
 std::string_view tpc_unit(const UnitChoice& units)
 {
@@ -381,6 +408,8 @@ const PropertyColumn property_columns[6] = {
 
 const PropertyColumn pseudo_pressure_column = {pseudo_pressure_name, pseudo_pressure, "m(p)", pseudo_pressure_unit};
 
+const PropertyColumn z_from_column = {z_from_name, no_property_value, "Properties' Z", no_unit, z_from_text};
+
 const RowColumn row_columns[6] = {
     {"reduced_pressure", ColumnUnit::none, 6, ColumnSource::chart_fit, reduced_pressure, "Reduced pressure"},
     {"reduced_temperature", ColumnUnit::none, 6, ColumnSource::chart_fit, reduced_temperature, "Reduced temperature"},
@@ -435,6 +464,8 @@ std::string_view note_text(int bit)
         return pseudo_pressure_range_note;
     case 12:
         return no_rule_at_bound_note;
+    case 13:
+        return properties_from_fit_note;
     default:
         break;
     }
@@ -523,7 +554,20 @@ CaseRow fill_row_with_fractions(const GasInputs& inputs, NoteFlags given_notes, 
     if (settings.properties) {
         const MethodZ* method =
             properties_from_method ? &row.references[static_cast<std::size_t>(settings.z_from)] : nullptr;
+        int z_from = settings.z_from;
+        // DAK's Z where it has one; where not and the fit has one, the fit's,
+        // noted where the properties are given.
+        const bool fit_for_dak =
+            possible && method != nullptr && !method->has_z && settings.z_from == z_from_dak && row.figures.has_z;
+        if (fit_for_dak) {
+            method = nullptr;
+            z_from = z_from_fit;
+        }
         row.properties = property_figures(inputs, chosen, settings, method);
+        row.properties.z_from = z_from;
+        if (fit_for_dak && row.properties.inputs_allow) {
+            row.notes |= note_properties_from_fit;
+        }
     }
     if (possible && settings.pseudo_pressure) {
         note_pseudo_pressure(row, chosen, settings);
@@ -559,8 +603,12 @@ std::size_t column_label(char* out, const ColumnChoice& choice, const UnitChoice
 {
     if (choice.property != nullptr) {
         std::size_t at = append(out, 0, choice.property->report_label);
+        const std::string_view unit = choice.property->unit_label(units);
+        if (unit.empty()) {
+            return at;
+        }
         at = append(out, at, " (");
-        at = append(out, at, choice.property->unit_label(units));
+        at = append(out, at, unit);
         return append(out, at, ")");
     }
     if (choice.column == nullptr) {
@@ -642,6 +690,9 @@ std::size_t column_text(char* out, const ColumnChoice& choice, const CaseRow& ro
         return 0;
     }
     const int decimals = column_decimals(choice, units);
+    if (choice.property != nullptr && choice.property->text != nullptr) {
+        return append(out, 0, choice.property->text(row));
+    }
     if (choice.property != nullptr) {
         return figure_text(out, choice.property->value(row, units), decimals, decimal_mark);
     }

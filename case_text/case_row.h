@@ -64,7 +64,10 @@ constexpr NoteFlags note_pseudo_pressure_range = 1U << (first_property_note + 11
 // for the float just below 1.05): the fit's own note would contradict the
 // figure, so this one says what happened.
 constexpr NoteFlags note_no_rule_at_bound = 1U << (first_property_note + 12);
-constexpr int note_count = first_property_note + 13;
+// DAK, the properties' Z by default, has none here, the fit has: the
+// properties are the fit's.
+constexpr NoteFlags note_properties_from_fit = 1U << (first_property_note + 13);
+constexpr int note_count = first_property_note + 14;
 static_assert(note_count <= 32);
 
 // The text of note bit number bit (0 to note_count - 1).
@@ -149,10 +152,15 @@ struct PropertyColumn {
     std::optional<double> (*value)(const CaseRow& row, const UnitChoice& units);
     std::string_view report_label;                            // its line on the dialogue's case page
     std::string_view (*unit_label)(const UnitChoice& units);  // the unit that line names: "lb/ft3"
+    // A column of text rather than a figure (value gives none): its text.
+    std::string_view (*text)(const CaseRow& row) = nullptr;
 };
 extern const PropertyColumn property_columns[6];
 // The pseudo-pressure's column, after the properties' (CaseSettings::pseudo_pressure).
 extern const PropertyColumn pseudo_pressure_column;
+// After the properties' columns, which Z they were worked out from: "dak",
+// "fit" (where DAK has none), "hy" ..., or empty where they have none.
+extern const PropertyColumn z_from_column;
 constexpr int property_digits = 6;
 
 // One column of a row with given settings: a chart-fit column, a method's or
@@ -165,9 +173,9 @@ struct ColumnChoice {
 };
 
 // The columns of a row with these settings, in their order: at most every
-// method's, every property's and the pseudo-pressure's.
+// method's, every property's, the z_from column and the pseudo-pressure's.
 constexpr std::size_t most_row_columns =
-    std::size(row_columns) + std::size(reference_columns) * reference_method_count + std::size(property_columns) + 1;
+    std::size(row_columns) + std::size(reference_columns) * reference_method_count + std::size(property_columns) + 2;
 struct RowLayout {
     ColumnChoice columns[most_row_columns];
     std::size_t count;
@@ -194,6 +202,7 @@ void for_each_column(const CaseSettings& settings, Visit&& visit)
         for (const PropertyColumn& column : property_columns) {
             visit(ColumnChoice{nullptr, nullptr, 0, &column});
         }
+        visit(ColumnChoice{nullptr, nullptr, 0, &z_from_column});
     }
     if (settings.pseudo_pressure) {
         visit(ColumnChoice{nullptr, nullptr, 0, &pseudo_pressure_column});

@@ -38,6 +38,10 @@ inline std::optional<PseudoCriticalRule> parse_pseudo_critical(std::string_view 
     return std::nullopt;
 }
 
+// DAK's place in the methods table: the properties' Z by default.
+constexpr int z_from_dak = 0;
+static_assert(reference_methods[z_from_dak].name == "dak");
+
 // --z-from's names: "fit", or one reference method in any case, as its
 // index; none for anything else.
 inline std::optional<int> parse_z_from(std::string_view name)
@@ -74,8 +78,11 @@ struct CaseSettings {
     double composition_sum = 1.0;
     // The properties' columns: Tpc, Ppc, density, Bg, cg and viscosity.
     bool properties = false;
-    // The Z they are worked out from: z_from_fit or a reference method's index.
-    int z_from = z_from_fit;
+    // The Z they are worked out from: z_from_fit or a reference method's
+    // index; by default DAK's, whose Z and slope are smooth where the fit's
+    // jump at its band edges. Where DAK has no Z and the fit has one, the
+    // properties take the fit's, and the row says so (z_from_dak).
+    int z_from = z_from_dak;
     // The pseudo-pressure's column, from the same Z (with or without the
     // properties' own columns).
     bool pseudo_pressure = false;

@@ -31,6 +31,7 @@ constexpr std::string_view viscosity_range_note = "outside Lee-Gonzalez-Eakin's 
 constexpr std::string_view ppc_not_positive_note = "Ppc is not positive";
 constexpr std::string_view tpc_not_positive_note = "Tpc is not positive";
 constexpr std::string_view no_rule_at_bound_note = "Tr is just outside 1.05 to 3.0";
+constexpr std::string_view properties_from_fit_note = "properties from the fit's Z: DAK has none here";
 constexpr std::string_view property_inputs_note = "no properties without P, T (absolute) and gravity above 0";
 // A gas with nitrogen under a rule with no term for it: not run rather than
 // run as if the nitrogen were not there.

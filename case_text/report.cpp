@@ -196,8 +196,12 @@ std::size_t format_page_extras(char* out, const CaseRow& row, const CaseSettings
             said_why = true;
         }
     }
+    // The page keeps its rows: the properties are DAK's Z's (or --z-from's)
+    // unless a note says they are the fit's; the table's z_from column says
+    // which in every row.
     at = append_pseudo_pressure(out, at, row, settings);
-    for (const NoteFlags range : {note_sutton_gravity, note_wichert_aziz_range, note_viscosity_range}) {
+    for (const NoteFlags range :
+         {note_properties_from_fit, note_sutton_gravity, note_wichert_aziz_range, note_viscosity_range}) {
         if ((row.notes & range) != 0) {
             at = append_text(out, at, page_indent);
             at += notes_text(out + at, range, "");

@@ -173,6 +173,7 @@ const char* choose_z_from(Options& options, const char* value)
         return z_from_refusal.text;
     }
     options.settings.cases.z_from = *z_from;
+    options.z_from_given = true;
     return nullptr;
 }
 
@@ -659,7 +660,7 @@ Options parse_options(int argc, char** argv)
     // Both choose how the properties are worked out: without them, nothing
     // would use them. The pseudo-pressure takes the properties' Z.
     if (!options.settings.cases.properties) {
-        if (options.settings.cases.z_from != z_from_fit && !options.settings.cases.pseudo_pressure) {
+        if (options.z_from_given && !options.settings.cases.pseudo_pressure) {
             return refused("only --properties and --pseudo-pressure take", "--z-from");
         }
         if (options.standard_text != nullptr) {

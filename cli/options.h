@@ -48,6 +48,7 @@ struct Options {
     const char* composition_text = nullptr;
     bool pseudo_critical_named = false;
     const char* standard_text = nullptr;
+    bool z_from_given = false;  // --z-from, which only --properties and --pseudo-pressure take
 };
 
 // Reads argv[1] to argv[argc - 1], left to right. --help and --version act at

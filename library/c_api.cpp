@@ -168,7 +168,8 @@ static_assert(reference_method_count == VELDRAN_REFERENCE_METHOD_COUNT &&
               note_reference(1, 1) == VELDRAN_NOTE_REFERENCE_PR(1) &&
               VELDRAN_NOTE_PPC_NOT_POSITIVE == note_ppc_not_positive &&
               VELDRAN_NOTE_TPC_NOT_POSITIVE == note_tpc_not_positive &&
-              VELDRAN_NOTE_NO_RULE_AT_BOUND == note_no_rule_at_bound);
+              VELDRAN_NOTE_NO_RULE_AT_BOUND == note_no_rule_at_bound &&
+              VELDRAN_NOTE_PROPERTIES_FROM_FIT == note_properties_from_fit);
 
 struct JoinedNotes {
     char text[128];

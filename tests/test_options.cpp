@@ -294,7 +294,7 @@ TEST(ParseOptions, TableTakesThePseudoCriticalsTheSourGasAndTheProperties)
     EXPECT_EQ(defaults.sour.h2s, 0.0);
     EXPECT_EQ(defaults.sour.co2, 0.0);
     EXPECT_FALSE(defaults.properties);
-    EXPECT_EQ(defaults.z_from, z_from_fit);
+    EXPECT_EQ(defaults.z_from, z_from_dak) << "the properties take DAK's Z by default";
     EXPECT_FALSE(defaults.standard.has_value());
 
     CommandLine line({"--table", "--pseudo-critical", "Sutton", "--h2s", "0.1", "--co2=0.05", "--properties",

@@ -436,37 +436,63 @@ const std::string plain_header =
 TEST(TableMode, PropertiesFollowTheReferenceColumns)
 {
     const std::string input = "100,1000,0.65\n-30,1000,0.65\n50,1000,0.65\n-100,1000,0.65\n";
-    const ProgramRun fit = run_veldran({"--table", "--properties", "--reference", "dak"}, input);
+    const ProgramRun fit = run_veldran({"--table", "--properties", "--z-from", "fit", "--reference", "dak"}, input);
     EXPECT_EQ(fit.exit_status, 0);
     EXPECT_EQ(fit.output,
               plain_header +
-                  ",z_dak,fit_minus_dak_percent,tpc_r,ppc_psia,density_lb_ft3,bg_ft3_scf,cg_1_psi,viscosity_cp\r\n"
+                  ",z_dak,fit_minus_dak_percent,tpc_r,ppc_psia,density_lb_ft3,bg_ft3_scf,cg_1_psi,viscosity_cp,"
+                  "z_from\r\n"
                   "100,1000,0.65,1.492327,1.496426,0.864296,1.075644,1157,,0.858677,0.65,374.225,670.094,3.62746,"
-                  "0.0136794,0.00110023,0.0131010\r\n"
+                  "0.0136794,0.00110023,0.0131010,fit\r\n"
                   "-30,1000,0.65,1.492327,1.149041,0.523810,1.381698,1909,"
                   "outside Lee-Gonzalez-Eakin's conditions for viscosity,0.573121,-8.60,374.225,670.094,7.79630,"
-                  "0.00636474,0.00118532,0.0142557\r\n"
+                  "0.00636474,0.00118532,0.0142557,fit\r\n"
                   "50,1000,0.65,1.492327,1.362816,0.789615,1.125362,1266,"
                   "outside Lee-Gonzalez-Eakin's conditions for viscosity,0.797526,-0.99,374.225,670.094,4.36007,"
-                  "0.0113809,0.00116859,0.0126203\r\n"
+                  "0.0113809,0.00116859,0.0126203,fit\r\n"
                   "-100,1000,0.65,1.492327,0.961988,,,,Tr is outside 1.05 to 3.0; Tr is outside 1.0 to 3.0 for DAK,,,"
-                  "374.225,670.094,,,,\r\n");
+                  "374.225,670.094,,,,,\r\n");
     // From Hall-Yarborough's Z, which it has only from Tr 1.2: its note says
     // so, shown or not, and the properties that need Z are empty.
     const ProgramRun hy = run_veldran({"--table", "--properties", "--z-from", "hy"}, input);
     EXPECT_EQ(hy.output,
               plain_header +
-                  ",tpc_r,ppc_psia,density_lb_ft3,bg_ft3_scf,cg_1_psi,viscosity_cp\r\n"
+                  ",tpc_r,ppc_psia,density_lb_ft3,bg_ft3_scf,cg_1_psi,viscosity_cp,z_from\r\n"
                   "100,1000,0.65,1.492327,1.496426,0.864296,1.075644,1157,,374.225,670.094,3.65643,"
-                  "0.0135710,0.00114416,0.0131190\r\n"
+                  "0.0135710,0.00114416,0.0131190,hy\r\n"
                   "-30,1000,0.65,1.492327,1.149041,0.523810,1.381698,1909,"
-                  "Tr is outside 1.2 to 3.0 for Hall-Yarborough,374.225,670.094,,,,\r\n"
+                  "Tr is outside 1.2 to 3.0 for Hall-Yarborough,374.225,670.094,,,,,\r\n"
                   "50,1000,0.65,1.492327,1.362816,0.789615,1.125362,1266,"
                   "outside Lee-Gonzalez-Eakin's conditions for viscosity,374.225,670.094,4.32600,"
-                  "0.0114705,0.00123225,0.0125966\r\n"
+                  "0.0114705,0.00123225,0.0125966,hy\r\n"
                   "-100,1000,0.65,1.492327,0.961988,,,,"
-                  "Tr is outside 1.05 to 3.0; Tr is outside 1.2 to 3.0 for Hall-Yarborough,374.225,670.094,,,,"
+                  "Tr is outside 1.05 to 3.0; Tr is outside 1.2 to 3.0 for Hall-Yarborough,374.225,670.094,,,,,"
                   "\r\n");
+}
+
+// By default the properties take DAK's Z, whose slope is smooth where the
+// fit's jumps; where DAK has none (Pr 0.149) and the fit has, the fit's,
+// and the row says so; where neither has, none. The z_from column says
+// which in every row.
+TEST(TableMode, PropertiesTakeDaksZByDefaultAndTheFitsWhereDakHasNone)
+{
+    const ProgramRun run = run_veldran({"--table", "--properties"}, "100,1000,0.65\n100,100,0.65\n-100,1000,0.65\n");
+    EXPECT_EQ(run.exit_status, 0) << run.errors;
+    EXPECT_NE(run.output.find(",viscosity_cp,z_from\r\n"), std::string::npos) << run.output;
+    // DAK's Z 0.858677 at 100 deg F: density 1000*28.97*0.65/(0.858677*10.7316*559.67).
+    EXPECT_NE(run.output.find("\r\n100,1000,0.65,1.492327,1.496426,0.864296,1.075644,1157,,374.225,670.094,3.65120,"
+                              "0.0135904,0.00114608,0.0131157,dak\r\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("\r\n100,100,0.65,0.149233,1.496426,1.000000,1.000000,100,Pr is outside 0.2 to 30 for "
+                              "DAK; properties from the fit's Z: DAK has none here,374.225,670.094,0.313520,0.158272,"
+                              "0.0100000,0.0115526,fit\r\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("\r\n-100,1000,0.65,1.492327,0.961988,,,,Tr is outside 1.05 to 3.0; Tr is outside 1.0 "
+                              "to 3.0 for DAK,374.225,670.094,,,,,\r\n"),
+              std::string::npos)
+        << run.output;
 }
 
 // A gas at no pressure, below absolute zero or of no weight has no density,
@@ -475,16 +501,17 @@ TEST(TableMode, PropertiesFollowTheReferenceColumns)
 TEST(TableMode, PropertiesNeedPressureTemperatureAndGravityAboveZero)
 {
     const ProgramRun run =
-        run_veldran({"--table", "--properties"}, "-500,100,0.65\n100,0,0.65\n100,-50,0.65\n100,100,0\n100,1000,0.65\n");
+        run_veldran({"--table", "--properties", "--z-from", "fit"},
+                    "-500,100,0.65\n100,0,0.65\n100,-50,0.65\n100,100,0\n100,1000,0.65\n");
     EXPECT_EQ(run.exit_status, 0);
     const std::string why = "no properties without P, T (absolute) and gravity above 0";
     const std::vector<std::string> rows = {
         "-500,100,0.65,0.149233,-0.106888,1.000000,1.000000,100,below absolute zero; " + why +
-            ",374.225,670.094,,,,\r\n",
-        "\r\n100,0,0.65,0.000000,1.496426,1.000000,1.000000,0," + why + ",374.225,670.094,,,,\r\n",
-        ",pressure below zero; " + why + ",374.225,670.094,,,,\r\n",
-        "\r\n100,100,0,0.148927,3.543160,1.000000,1.000000,100," + why + ",158.051,671.468,,,,\r\n",
-        ",,374.225,670.094,3.62746,0.0136794,0.00110023,0.0131010\r\n",
+            ",374.225,670.094,,,,,\r\n",
+        "\r\n100,0,0.65,0.000000,1.496426,1.000000,1.000000,0," + why + ",374.225,670.094,,,,,\r\n",
+        ",pressure below zero; " + why + ",374.225,670.094,,,,,\r\n",
+        "\r\n100,100,0,0.148927,3.543160,1.000000,1.000000,100," + why + ",158.051,671.468,,,,,\r\n",
+        ",,374.225,670.094,3.62746,0.0136794,0.00110023,0.0131010,fit\r\n",
     };
     for (const std::string& row : rows) {
         EXPECT_NE(run.output.find(row), std::string::npos) << row << "\n" << run.output;
@@ -513,17 +540,20 @@ TEST(TableMode, PropertyColumnsAreNamedInTheUnitsInForce)
         arguments.insert(arguments.end(), units.begin(), units.end());
         const ProgramRun run = run_veldran(arguments, "100,1000,0.65\n");
         const std::string header = run.output.substr(0, run.output.find('\r'));
-        EXPECT_EQ(header.substr(header.rfind("note,") + 5), names) << units[1];
+        EXPECT_EQ(header.substr(header.rfind("note,") + 5), names + ",z_from") << units[1];
     }
     // 1000 psia written in bar: the field row's figures in SI units, Bg to
     // 15 deg C and 101.325 kPa. 3.62746 lb/ft3 is 58.106 kg/m3, 0.00110023
     // per psi is 0.0159575 per bar, 670.094 psia is 46.2014 bar.
-    const ProgramRun si = run_veldran({"--table", "--properties", "--pressure-unit", "bara"}, "100,68.9476,0.65\n");
-    EXPECT_NE(si.output.find(",374.225,46.2014,58.1064,0.0137057,0.0159575,0.0131010\r\n"), std::string::npos)
+    const ProgramRun si =
+        run_veldran({"--table", "--properties", "--z-from", "fit", "--pressure-unit", "bara"}, "100,68.9476,0.65\n");
+    EXPECT_NE(si.output.find(",374.225,46.2014,58.1064,0.0137057,0.0159575,0.0131010,fit\r\n"), std::string::npos)
         << si.output;
     // --standard moves Bg alone: to 14.7 psia and 60 deg F, Psc/Tsc rises by 14.7/14.696.
-    const ProgramRun standard = run_veldran({"--table", "--properties", "--standard", "60,14.7"}, "100,1000,0.65\n");
-    EXPECT_NE(standard.output.find(",374.225,670.094,3.62746,0.0136831,0.00110023,0.0131010\r\n"), std::string::npos)
+    const ProgramRun standard =
+        run_veldran({"--table", "--properties", "--z-from", "fit", "--standard", "60,14.7"}, "100,1000,0.65\n");
+    EXPECT_NE(standard.output.find(",374.225,670.094,3.62746,0.0136831,0.00110023,0.0131010,fit\r\n"),
+              std::string::npos)
         << standard.output;
 }
 

@@ -400,7 +400,8 @@ TEST(Transcript, ReferenceMethodsAndPropertiesAddLinesBelowTheReport)
         "\n                     Bg (ft3/scf)        = 0.0136794"
         "\n                     cg (1/psi)          = 0.00110023"
         "\n                     Viscosity (cp)      = 0.0131010";
-    const ProgramRun r = run_with({"--reference", "dak,hy", "--properties"}, opening_keys + "\n100\n1000\n0.65\n\n0\n");
+    const ProgramRun r =
+        run_with({"--reference", "dak,hy", "--properties", "--z-from", "fit"}, opening_keys + "\n100\n1000\n0.65\n\n0\n");
     expect_clean_exit(r);
     EXPECT_EQ(r.output, start + case_page("100", "1000", "0.65", worked_report + extras) + page + "0\n");
 }

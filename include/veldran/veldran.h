@@ -341,6 +341,9 @@ typedef struct veldran_settings {
  * for a Tr printed at one of its bounds (1.050000): in place of
  * VELDRAN_NOTE_NO_RULE, whose text would contradict the figure. */
 #define VELDRAN_NOTE_NO_RULE_AT_BOUND (0x8000u << VELDRAN_REFERENCE_NOTE_COUNT)
+/* DAK, the properties' Z by default, has none for the case and the fit has:
+ * the properties are worked out from the fit's (the z_from column says "fit"). */
+#define VELDRAN_NOTE_PROPERTIES_FROM_FIT (0x10000u << VELDRAN_REFERENCE_NOTE_COUNT)
 
 /* What veldran_case_row gives besides the values and texts. */
 typedef struct veldran_row {

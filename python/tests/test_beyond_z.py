@@ -42,16 +42,19 @@ def test_table_and_table_bytes_write_the_programs_bytes(keywords, options) -> No
 
 
 def test_compute_gives_the_property_columns_in_the_units_given() -> None:
-    figures = veldran.compute(100.0, 1000.0, 0.65, reference=("dak", "hy"), properties=True)
+    figures = veldran.compute(100.0, 1000.0, 0.65, reference=("dak", "hy"), properties=True, z_from="fit")
     # The table's figures for the same case (tests/test_table_mode.cpp).
     assert float(figures["z_dak"]) == pytest.approx(0.858677, abs=5e-7)
     assert float(figures["density_lb_ft3"]) == pytest.approx(3.62746, rel=2e-6)
     assert float(figures["cg_1_psi"]) == pytest.approx(0.00110023, rel=5e-6)
     assert float(figures["viscosity_cp"]) == pytest.approx(0.0131010, rel=5e-6)
     si = veldran.compute(37.777777777777779, 68.947572931683609, 0.65, temperature_unit="C", pressure_unit="bara",
-                         properties=True)
+                         properties=True, z_from="fit")
     assert "density_kg_m3" in si and "cg_1_bar" in si and "tpc_k" in si
     assert float(si["density_kg_m3"]) == pytest.approx(3.62746 * 16.018463, rel=1e-5)
+    # By default DAK's Z: its density at the same case (tests/test_table_mode.cpp).
+    default = veldran.compute(100.0, 1000.0, 0.65, properties=True)
+    assert float(default["density_lb_ft3"]) == pytest.approx(3.65120, rel=2e-6)
     # Broadcast as ever, and the options' figures differ from the plain ones.
     sour = veldran.compute(np.array([100.0, 160.0]), np.array([1000.0, 3500.0]), 0.7, h2s=0.1, co2=0.05)
     sweet = veldran.compute(np.array([100.0, 160.0]), np.array([1000.0, 3500.0]), 0.7)
@@ -97,4 +100,4 @@ def test_dask_passes_the_options_through() -> None:
     result = veldran.dask.table(frame, "hy", properties=True, z_from="hy", text=True).compute()
     expected = veldran.table(CASES, "hy", properties=True, z_from="hy", text=True)
     pd.testing.assert_frame_equal(result, expected)
-    assert list(veldran.dask.meta("hy", properties=True).columns)[-1] == "viscosity_cp"
+    assert list(veldran.dask.meta("hy", properties=True).columns)[-2:] == ["viscosity_cp", "z_from"]

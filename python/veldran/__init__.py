@@ -201,7 +201,7 @@ def _case_options(
     h2s: Any = 0.0,
     co2: Any = 0.0,
     properties: bool = False,
-    z_from: str = "fit",
+    z_from: str | None = None,
     standard: tuple[float, float] | None = None,
     n2: Any = 0.0,
     composition: Any = None,
@@ -221,7 +221,7 @@ def _case_options(
     per_row = _is_per_row(h2s) or _is_per_row(co2) or _is_per_row(n2) or not (composition is None or text is not None)
     if pseudo_critical is None:
         pseudo_critical = ""
-    if not isinstance(pseudo_critical, str) or not isinstance(z_from, str):
+    if not isinstance(pseudo_critical, str) or not (z_from is None or isinstance(z_from, str)):
         raise ValueError(f"pseudo_critical and z_from take names, not {pseudo_critical!r} and {z_from!r}")
     if standard is None:
         standard_values = (0.0, 0.0)
@@ -234,7 +234,7 @@ def _case_options(
         standard_values = (float(standard[0]), pressure if pressure != 0.0 else -0.0)
         if not properties:
             raise ValueError("standard chooses Bg's standard conditions: it needs properties=True")
-    if z_from.lower() != "fit" and not properties:
+    if z_from is not None and not properties:
         raise ValueError("z_from chooses the properties' Z: it needs properties=True")
     plain = (
         pseudo_critical.lower() in ("", "chart")
@@ -245,7 +245,8 @@ def _case_options(
     )
     if plain:
         return None
-    return (pseudo_critical, sour[0], sour[1], sour[2], properties, z_from, *standard_values, text)
+    # None is the library's default: DAK's Z, or the fit's where DAK has none.
+    return (pseudo_critical, sour[0], sour[1], sour[2], properties, z_from or "", *standard_values, text)
 
 
 def _checked_options(options: tuple | None, references: str | None) -> tuple | None:
@@ -312,7 +313,7 @@ def compute(
     n2: Any = 0.0,
     composition: Any = None,
     properties: bool = False,
-    z_from: str = "fit",
+    z_from: str | None = None,
     standard: tuple[float, float] | None = None,
 ) -> Figures:
     """The figures of each case, as arrays.
@@ -366,8 +367,11 @@ def compute(
         the units given (``tpc_r``, ``ppc_psia``, ``density_lb_ft3``,
         ``bg_ft3_scf``, ``cg_1_psi``, ``viscosity_cp``, or ``tpc_k``,
         ``ppc_bara``, ``density_kg_m3`` ... in SI units).
-    z_from : {"fit", "dak", "hy"}, default "fit"
-        With properties, the Z they are worked out from.
+    z_from : {"dak", "fit", "hy"}, optional
+        With properties, the Z they are worked out from: by default DAK's,
+        or the fit's where DAK has none (the row's note says so, and its
+        ``z_from`` column which); ``"fit"`` is the fit's everywhere, as
+        before.
     standard : (float, float), optional
         With properties, Bg's standard conditions in the units given.
 

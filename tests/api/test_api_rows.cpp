@@ -335,7 +335,7 @@ TEST(ApiRows, RefusedSettingsInputsAndBuffers)
             << h2s << " " << co2;
         EXPECT_EQ(row.notes, VELDRAN_NOTE_SOUR_FRACTIONS);
         EXPECT_TRUE(std::isnan(row.figures.reduced_pressure));
-        EXPECT_EQ(row.column_count, 12U);
+        EXPECT_EQ(row.column_count, 13U);
         const char* at = texts;
         for (std::size_t column = 0; column < row.column_count; ++column) {
             const std::string field = at;
