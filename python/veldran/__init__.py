@@ -447,7 +447,8 @@ def compute(
     # The properties' names say their units, which follow the units given.
     names = list(_column_names(references, (0, 0, 0.0), options)[3:])
     if properties:
-        names[-6:] = _column_names(references, units, options)[-6:]
+        start = names.index("tpc_r")  # the properties' columns, and those after them
+        names[start:] = _column_names(references, units, options)[3 + start :]
     return Figures(
         ("has_rule", has_rule) if name == NOTE_COLUMN else (name, column) for name, column in zip(names, values)
     )
