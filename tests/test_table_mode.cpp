@@ -500,9 +500,8 @@ TEST(TableMode, PropertiesTakeDaksZByDefaultAndTheFitsWhereDakHasNone)
 // a nan or a negative density.
 TEST(TableMode, PropertiesNeedPressureTemperatureAndGravityAboveZero)
 {
-    const ProgramRun run =
-        run_veldran({"--table", "--properties", "--z-from", "fit"},
-                    "-500,100,0.65\n100,0,0.65\n100,-50,0.65\n100,100,0\n100,1000,0.65\n");
+    const ProgramRun run = run_veldran({"--table", "--properties", "--z-from", "fit"},
+                                       "-500,100,0.65\n100,0,0.65\n100,-50,0.65\n100,100,0\n100,1000,0.65\n");
     EXPECT_EQ(run.exit_status, 0);
     const std::string why = "no properties without P, T (absolute) and gravity above 0";
     const std::vector<std::string> rows = {
