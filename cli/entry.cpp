@@ -24,6 +24,8 @@ constexpr std::size_t argument_limit = 256;
     end_program(0);
 }
 
+}  // namespace
+
 // The argument is the user's and may hold anything: it is shown escaped.
 int report_usage_error(const Options& options)
 {
@@ -34,8 +36,6 @@ int report_usage_error(const Options& options)
                  static_cast<int>(usage_hint.size()), usage_hint.data());
     return status_usage;
 }
-
-}  // namespace
 
 int run_dialogue_command(int argc, char** argv, DialogueHooks hooks)
 {

@@ -6,6 +6,8 @@
 #include "gas/units.h"
 #include "table/table_mode.h"
 
+struct Options;
+
 // Runs veldran with the command line that main received. A usage error
 // returns its exit status (2); every other action ends the program through
 // end_program, which restores the console first.
@@ -28,3 +30,8 @@ int run_dialogue_command(int argc, char** argv, DialogueHooks hooks);
 // many tables in one instance): a usage error's status (2) with its message
 // on standard error, or run_table's. argv[1] must be --table.
 int run_table_command(int argc, char** argv);
+
+// A usage error's message, as every command line's is written, on standard
+// error (the page shows it when its choices are refused mid-dialogue);
+// returns its exit status, 2.
+int report_usage_error(const Options& options);

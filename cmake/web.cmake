@@ -26,7 +26,7 @@ list(JOIN veldran_web_async_functions "," veldran_web_async_list)
 target_sources(veldran PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/web/web_entry.cpp)
 
 set(veldran_web_exports _main _web_start_dialogue _web_run_table _web_fit_z _web_fit_bound _web_dak_z _web_hy_z
-                        _web_dak_tr_bound _malloc _free)
+                        _web_dak_tr_bound _web_component_name _malloc _free)
 list(JOIN veldran_web_exports "," veldran_web_export_list)
 
 target_link_options(veldran PRIVATE

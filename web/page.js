@@ -192,6 +192,20 @@
   let run_number = 0;
   let running = false;
 
+  // What the program wrote on standard error since the page last handed it
+  // its choices: a refusal of them, shown as the program wrote it.
+  let dialogue_errors = [];
+
+  function show_dialogue_messages(lines) {
+    const list = document.getElementById('dialogue-messages');
+    list.replaceChildren(...lines.map((line) => {
+      const item = document.createElement('li');
+      item.textContent = line;
+      return item;
+    }));
+    list.hidden = lines.length === 0;
+  }
+
   function show_end(text) {
     running = false;
     keys.close();
@@ -211,11 +225,34 @@
     if (pressure !== '') {
       words.push('--pressure-unit', pressure);
     }
+    const composition = document.getElementById('dialogue-composition').value.trim();
+    const references = [];
     if (document.getElementById('dialogue-references').checked) {
-      words.push('--reference', 'dak,hy');
+      references.push('dak', 'hy');
+    }
+    // The methods of a gas analysis only with one: without it they have no Z.
+    if (composition !== '' && document.getElementById('dialogue-analysis-references').checked) {
+      references.push('aga8', 'gerg');
+    }
+    if (references.length > 0) {
+      words.push('--reference', references.join(','));
     }
     if (document.getElementById('dialogue-properties').checked) {
       words.push('--properties');
+    }
+    if (document.getElementById('dialogue-pseudo-pressure').checked) {
+      words.push('--pseudo-pressure');
+    }
+    const pseudo_critical = document.getElementById('dialogue-pseudo-critical').value;
+    if (pseudo_critical !== '') {
+      words.push('--pseudo-critical', pseudo_critical);
+    }
+    const n2 = document.getElementById('dialogue-n2').value.trim();
+    if (n2 !== '') {
+      words.push('--n2', n2);
+    }
+    if (composition !== '') {
+      words.push('--composition', composition);
     }
     // Read when a run starts; a run under way has shown its pages already.
     if (document.getElementById('dialogue-skip-opening').checked) {
@@ -264,10 +301,28 @@
       },
       // Asked by the program before each case page: a choice made while the
       // dialogue runs applies from the next case, the dialogue kept.
-      dialogue_words: () => dialogue_arguments(),
+      dialogue_words: () => {
+        if (run === run_number) {
+          dialogue_errors = [];
+          show_dialogue_messages([]);
+        }
+        return dialogue_arguments();
+      },
+      choices_refused: () => {
+        if (run === run_number) {
+          show_dialogue_messages(dialogue_errors);
+        }
+      },
     };
     const words = dialogue_arguments();
-    create_veldran({noInitialRun: true, veldran_page: page, print: () => {}, printErr: (line) => console.warn(line)})
+    dialogue_errors = [];
+    show_dialogue_messages([]);
+    const take_error = (line) => {
+      if (run === run_number) {
+        dialogue_errors.push(line);
+      }
+    };
+    create_veldran({noInitialRun: true, veldran_page: page, print: () => {}, printErr: take_error})
       .then((program) => {
         const line = argument_vector(program, words);
         return program.ccall('web_start_dialogue', 'number', ['number', 'number'], [line.argc, line.argv],
@@ -282,6 +337,7 @@
       .then((status) => {
         if (run === run_number) {
           show_end(status === 0 ? 'veldran has ended.' : `veldran has ended with status ${status}.`);
+          show_dialogue_messages(dialogue_errors);
         }
       }, (error) => {
         if (run === run_number) {
@@ -331,8 +387,9 @@
   // only for a gauge unit, so the field is offered only then.
   function table_arguments() {
     const words = ['veldran', '--table'];
-    const references = [['table-dak', 'dak'], ['table-hy', 'hy']].filter(([id]) => element(id).checked)
-      .map(([, name]) => name);
+    const composition = element('table-composition').value.trim();
+    const references = [['table-dak', 'dak'], ['table-hy', 'hy'], ['table-aga8', 'aga8'], ['table-gerg', 'gerg']]
+      .filter(([id]) => element(id).checked).map(([, name]) => name);
     if (references.length > 0) {
       words.push('--reference', references.join(','));
     }
@@ -355,18 +412,24 @@
     if (pseudo_critical !== '') {
       words.push('--pseudo-critical', pseudo_critical);
     }
-    for (const gas of ['h2s', 'co2']) {
+    for (const gas of ['h2s', 'co2', 'n2']) {
       const fraction = element(`table-${gas}`).value.trim();
       if (fraction !== '') {
         words.push(`--${gas}`, fraction);
       }
     }
+    if (composition !== '') {
+      words.push('--composition', composition);
+    }
     if (element('table-properties').checked) {
       words.push('--properties');
-      const z_from = element('table-z-from').value;
-      if (z_from !== '') {
-        words.push('--z-from', z_from);
-      }
+    }
+    if (element('table-pseudo-pressure').checked) {
+      words.push('--pseudo-pressure');
+    }
+    const z_from = element('table-z-from').value;
+    if (z_from !== '' && z_from_taken()) {
+      words.push('--z-from', z_from);
     }
     return words;
   }
@@ -376,11 +439,15 @@
     element('table-atmosphere-label').classList.toggle('unused', !gauge_unit_chosen());
   }
 
-  // The Z the properties come from is a choice only with the properties.
+  // The Z the properties and the pseudo-pressure come from is a choice
+  // only with one of them.
+  function z_from_taken() {
+    return element('table-properties').checked || element('table-pseudo-pressure').checked;
+  }
+
   function show_z_from_field() {
-    const properties = element('table-properties').checked;
-    element('table-z-from').disabled = !properties;
-    element('table-z-from-label').classList.toggle('unused', !properties);
+    element('table-z-from').disabled = !z_from_taken();
+    element('table-z-from-label').classList.toggle('unused', !z_from_taken());
   }
 
   // The program's messages in the panel's own words: a line of the input is
@@ -808,8 +875,10 @@
   element('table-run').addEventListener('click', start_table);
   element('table-pressure-unit').addEventListener('change', show_atmosphere_field);
   element('table-properties').addEventListener('change', show_z_from_field);
+  element('table-pseudo-pressure').addEventListener('change', show_z_from_field);
   for (const id of ['table-dak', 'table-hy', 'table-temperature-unit', 'table-pressure-unit', 'table-atmosphere',
-                    'table-decimal-comma', 'table-pseudo-critical', 'table-h2s', 'table-co2', 'table-properties',
+                    'table-decimal-comma', 'table-pseudo-critical', 'table-h2s', 'table-co2', 'table-n2',
+                    'table-composition', 'table-aga8', 'table-gerg', 'table-properties', 'table-pseudo-pressure',
                     'table-z-from']) {
     element(id).addEventListener('change', () => {
       if (table !== null) {
@@ -830,6 +899,32 @@
   });
   show_atmosphere_field();
   show_z_from_field();
+
+  // AGA8 DETAIL and GERG-2008 under the terminal only with a gas analysis.
+  function show_analysis_references_field() {
+    const analysis = element('dialogue-composition').value.trim() !== '';
+    element('dialogue-analysis-references').disabled = !analysis;
+    element('dialogue-analysis-references-label').classList.toggle('unused', !analysis);
+  }
+  element('dialogue-composition').addEventListener('input', show_analysis_references_field);
+  show_analysis_references_field();
+
+  // The components' names as the program reads them, asked of it.
+  helper().then((program) => {
+    const items = [];
+    for (let component = 0; program._web_component_name(component, 0) !== 0; ++component) {
+      const names = [];
+      for (let index = 0, at; (at = program._web_component_name(component, index)) !== 0; ++index) {
+        const end = program.HEAPU8.indexOf(0, at);
+        names.push(new TextDecoder().decode(program.HEAPU8.subarray(at, end)));
+      }
+      const item = document.createElement('li');
+      item.textContent = names.length > 1 ? `${names[0]} (${names.slice(1).join(', ')})` : names[0];
+      item.dataset.names = names.join(',');
+      items.push(item);
+    }
+    element('dialogue-component-names').replaceChildren(...items);
+  });
 
   // For tests and the curious: the terminal whose buffer holds the screen.
   window.veldran_page = {terminal, opened_to_logo_ms: () => opened_to_logo_ms,

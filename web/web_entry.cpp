@@ -13,6 +13,7 @@
 #include <limits>
 #include <optional>
 
+#include "case_text/analysis_text.h"
 #include "case_text/case_row.h"
 #include "case_text/case_settings.h"
 #include "cli/entry.h"
@@ -53,6 +54,14 @@ EM_JS(int, page_dialogue_words, (char* buffer, int capacity), {
     return bytes.length;
 });
 
+// The page's choices were refused (the message is on standard error): the
+// dialogue keeps the ones it had.
+EM_JS(void, page_choices_refused, (), {
+    if (Module.veldran_page && Module.veldran_page.choices_refused) {
+        Module.veldran_page.choices_refused();
+    }
+});
+
 EM_JS(void, show_page_case, (), {
     if (Module.veldran_page && Module.veldran_page.show_case) {
         Module.veldran_page.show_case(Module.veldran_case);
@@ -63,13 +72,13 @@ EM_JS(void, show_page_case, (), {
 // Beside the report the page shows more of the case: the row of the same
 // inputs with every reference method of Tr and Pr and the properties, as
 // table mode would write it with --reference for each and --properties.
-// The methods that need a gas analysis wait for the page to take one.
+// The methods that need a gas analysis are there when the case has one.
 CaseSettings page_case_settings(const CaseSettings& dialogue)
 {
     CaseSettings settings = dialogue;
     settings.references.bits = 0;
     for (std::size_t i = 0; i < reference_method_count; ++i) {
-        if (!reference_methods[i].needs_composition) {
+        if (!reference_methods[i].needs_composition || settings.composition.has_value()) {
             settings.references.bits |= std::uint32_t{1} << i;
         }
     }
@@ -122,6 +131,11 @@ bool page_settings(CaseSettings& settings)
     }
     argv[argc] = nullptr;
     const Options options = parse_options(argc, argv);
+    if (options.action == Action::usage_error) {
+        report_usage_error(options);
+        page_choices_refused();
+        return false;
+    }
     if (options.action != Action::run_dialogue) {
         return false;
     }
@@ -135,7 +149,8 @@ extern "C" {
 
 // The opening pages and the dialogue, with the words of a command line
 // (veldran and the dialogue's options: units, reference methods,
-// properties); ends the program (and so the instance) when the dialogue
+// properties, the pseudo-pressure, the pseudo-critical rule, N2, a gas
+// analysis); ends the program (and so the instance) when the dialogue
 // ends, or with status 2 and the message when an option is refused.
 EMSCRIPTEN_KEEPALIVE int web_start_dialogue(int argc, char** argv)
 {
@@ -153,6 +168,22 @@ EMSCRIPTEN_KEEPALIVE int web_start_dialogue(int argc, char** argv)
 EMSCRIPTEN_KEEPALIVE int web_run_table(int argc, char** argv)
 {
     return run_table_command(argc, argv);
+}
+
+// The index-th name of the gas analysis's component number component, as
+// --composition accepts it (name 0 the component's own, "carbon dioxide",
+// then its others, "CO2"), so the page lists the names veldran reads and
+// keeps no copy; NULL beyond the last component or name. Each is a string
+// literal of case_text's table, so its view's data ends with a NUL.
+EMSCRIPTEN_KEEPALIVE const char* web_component_name(int component, int index)
+{
+    if (component < 0 || static_cast<std::size_t>(component) >= std::size(component_names) || index < 0) {
+        return nullptr;
+    }
+    const ComponentName& names = component_names[static_cast<std::size_t>(component)];
+    return static_cast<std::size_t>(index) < names.accepted.size()
+               ? names.accepted[static_cast<std::size_t>(index)].data()
+               : nullptr;
 }
 
 // The chart fit's Z at a stored Tr and Pr, as a case with these reduced

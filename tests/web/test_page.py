@@ -25,6 +25,10 @@ import colour_vision
 PAGE = None
 NATIVE = None
 MAKE_TABLE = str(pathlib.Path(__file__).resolve().parents[2] / "bench" / "make_table.py")
+FIELD_FILES = pathlib.Path(__file__).resolve().parents[1] / "field_files"
+# AGA8's Gulf Coast gas, as --composition takes it.
+GULF_COAST = ("CH4=96.5222%,N2=0.2595%,CO2=0.5956%,C2=1.8186%,C3=0.4596%,iC4=0.0977%,nC4=0.1007%,"
+              "iC5=0.0473%,nC5=0.0324%,nC6=0.0664%")
 
 WORKED_REPORT = [
     "                     Reduced pressure    = 1.492327",
@@ -182,6 +186,109 @@ class DialogueInThePage(unittest.TestCase):
         start = next(i for i, row in enumerate(rows) if "Reduced pressure" in row)
         self.assertEqual([row for row in rows[start:] if row.strip()][:len(lines)],
                          [" " * 21 + lines[0].lstrip()] + lines[1:])
+
+    def open_more_choices(self):
+        self.page.driver.find_element(By.CSS_SELECTOR, "#dialogue-more summary").click()
+
+    def case_figures(self):
+        """The case's figures beside the chart, by their column's name."""
+        browser.wait_for("the case's figures", lambda: self.page.driver.find_elements(
+            By.CSS_SELECTOR, "#case-figures tr"))
+        return self.page.driver.execute_script(
+            "return Object.fromEntries([...document.querySelectorAll('#case-figures tr')]"
+            ".map((row) => [row.dataset.column, row.cells[1].textContent]));")
+
+    @staticmethod
+    def native_row(rows, *options):
+        """veldran --table's header and first row for these rows, as a
+        mapping of column names to fields."""
+        run = subprocess.run([NATIVE, "--table", *options], input=rows, capture_output=True, timeout=60)
+        header, row = run.stdout.decode().split("\r\n")[:2]
+        return dict(zip(header.split(","), row.split(",")))
+
+    def test_nitrogen_and_piper_under_the_terminal_give_table_modes_digits(self):
+        self.page.wait_for_screen("Enter any key")
+        self.open_more_choices()
+        Select(self.page.driver.find_element(By.ID, "dialogue-pseudo-critical")).select_by_value("piper")
+        self.page.driver.find_element(By.ID, "dialogue-n2").send_keys("0.05")
+        self.page.through_opening_pages()
+        self.page.type("100", Keys.ENTER, "1000", Keys.ENTER, "0.65", Keys.ENTER)
+        rows = self.page.wait_for_screen("Enter any key to continue")
+        # The case's row as table mode writes it with every method of Tr and
+        # Pr and the properties: the figures beside the chart are its fields.
+        native = self.native_row(b"100,1000,0.65\n", "--pseudo-critical", "piper", "--n2", "0.05",
+                                 "--reference", "dak,hy", "--properties")
+        self.assertNotEqual(native["z_factor"], self.native_row(b"100,1000,0.65\n")["z_factor"],
+                            "nitrogen moves the Z")
+        self.assertIn(f"                     Z factor            = {native['z_factor']}", rows)
+        figures = self.case_figures()
+        self.assertGreater(len(figures), 5)
+        for name, text in figures.items():
+            self.assertEqual(text, native[name], name)
+
+    def test_a_gas_analysis_gives_the_aga8_and_gerg_lines_and_table_modes_digits(self):
+        self.page.wait_for_screen("Enter any key")
+        self.open_more_choices()
+        self.assertFalse(self.page.driver.find_element(By.ID, "dialogue-analysis-references").is_enabled())
+        self.page.driver.find_element(By.ID, "dialogue-composition").send_keys(GULF_COAST)
+        self.page.driver.find_element(By.ID, "dialogue-analysis-references").click()
+        self.page.driver.find_element(By.ID, "dialogue-pseudo-pressure").click()
+        self.page.through_opening_pages()
+        # With an analysis the dialogue asks no gravity: it is the gas's M/M_air.
+        self.page.type("100", Keys.ENTER, "1000", Keys.ENTER)
+        rows = [row.rstrip() for row in self.page.wait_for_screen("Enter any key to continue")]
+        options = ["--reference", "aga8,gerg", "--pseudo-pressure", "--composition", GULF_COAST]
+        native = subprocess.run([NATIVE, *options], input=b"xx100\n1000\n", capture_output=True,
+                                timeout=60).stdout.decode()
+        report = native[native.index("Reduced pressure"):native.index("Enter any key to continue")]
+        lines = [line.rstrip() for line in report.split("\n") if line.strip()]
+        self.assertTrue(any("AGA8 DETAIL" in line for line in lines) and any("GERG-2008" in line for line in lines))
+        start = next(i for i, row in enumerate(rows) if "Reduced pressure" in row)
+        self.assertEqual([row for row in rows[start:] if row.strip()][:len(lines)],
+                         [" " * 21 + lines[0].lstrip()] + lines[1:])
+        # The reference equations' Z are the gas's at its temperature and
+        # pressure, whatever gravity a row gives: table mode's digits for a
+        # row with that gas.
+        figures = self.case_figures()
+        table = self.native_row(b"100,1000,0.65\n", "--composition", GULF_COAST, "--reference", "aga8,gerg",
+                                "--pseudo-pressure")
+        for name in ("z_aga8", "z_gerg"):
+            self.assertEqual(figures[name], table[name], name)
+        self.assertIn("pseudo_pressure_psia2_cp", figures)
+
+    def test_the_component_names_are_the_programs(self):
+        self.open_more_choices()
+        self.page.driver.find_element(By.CSS_SELECTOR, "#dialogue-components summary").click()
+        names = browser.wait_for("the component names", lambda: self.page.driver.execute_script(
+            "return [...document.querySelectorAll('#dialogue-component-names li')].map((item) => item.dataset.names);"))
+        self.assertEqual(len(names), 21)
+        self.assertEqual(names[0], "methane,CH4,C1")
+        self.assertEqual(names[-1], "argon,Ar")
+
+    def test_an_analysis_veldran_refuses_is_said_as_the_program_says_it(self):
+        bad = "CH4=90%,C6+=10%"
+        refusal = subprocess.run([NATIVE, "--composition", bad], capture_output=True, timeout=60).stderr.decode()
+        self.assertIn("C6+", refusal)
+        self.page.through_opening_pages()
+        self.open_more_choices()
+        self.page.driver.find_element(By.ID, "dialogue-composition").send_keys(bad)
+        # Mid-dialogue: the refusal is said before the next case, which
+        # keeps the choices it had.
+        self.page.type("100", Keys.ENTER, "1000", Keys.ENTER, "0.65", Keys.ENTER)
+        rows = self.page.wait_for_screen("Enter any key to continue")
+        self.assertEqual(rows[10:15], WORKED_REPORT)
+        self.page.type("x")
+        self.page.wait_for_screen("Enter temperature of gas in deg F")
+        shown = browser.wait_for("the refusal", lambda: self.page.driver.find_element(
+            By.ID, "dialogue-messages").text)
+        self.assertEqual(shown, refusal.rstrip("\n"))
+        # At a start the program ends with it, as at a command line.
+        self.page.control("c")
+        browser.wait_for("the end to be shown", lambda: self.page.driver.find_element(By.ID, "ended").is_displayed())
+        self.page.type(Keys.ENTER)
+        browser.wait_for("the refused start", lambda: "status 2" in self.page.driver.find_element(
+            By.ID, "ended-text").text)
+        self.assertEqual(self.page.driver.find_element(By.ID, "dialogue-messages").text, refusal.rstrip("\n"))
 
     def test_no_opening_pages_from_the_next_start_when_chosen(self):
         self.page.wait_for_screen("Enter any key")
@@ -436,6 +543,85 @@ class TablePanel(TableSession):
         self.assertEqual(self.status("data-exit-status"), "2")
         shown = self.page.driver.find_element(By.ID, "table-messages").text
         self.assertEqual(shown, "the H2S must be a mole fraction from 0 to 1 (5 % is 0.05); it is '5'")
+
+    def test_field_files_give_what_veldran_table_writes_with_their_columns_carried(self):
+        for path in sorted(FIELD_FILES.glob("*.csv")):
+            with self.subTest(file=path.name):
+                european = "european" in path.name
+                box = self.page.driver.find_element(By.ID, "table-decimal-comma")
+                if box.is_selected() != european:
+                    box.click()
+                self.page.driver.find_element(By.ID, "table-file").send_keys(str(path))
+                browser.wait_for("this file's table", lambda: self.status("data-state") == "done" and
+                                 path.name in self.page.driver.find_element(By.ID, "table-status").text)
+                options = ["--decimal-comma"] if european else []
+                expected, _, exit_status = self.native_table(str(path), *options)
+                self.assertEqual(exit_status, 0)
+                self.assertEqual(self.status("data-exit-status"), "0")
+                self.page.driver.find_element(By.ID, "table-download").click()
+                name = path.stem + "-veldran.csv"
+                self.assertEqual(self.downloaded(name), expected)
+                separator = ";" if european else ","
+                grid = self.grid_rows()
+                self.assertEqual(grid, self.native_rows(expected, separator))
+                self.assertEqual(grid[0][0], "Well", "the carried column keeps its name and place")
+                self.assertIn("z_factor", grid[0])
+                os.remove(os.path.join(self.downloads, name))
+                self.page.driver.find_element(By.ID, "table-file-clear").click()
+
+    def test_a_pasted_field_file_gives_the_rows_of_standard_input(self):
+        pasted = (FIELD_FILES / "field_us.csv").read_text(encoding="utf-8")
+        self.page.driver.execute_script("document.getElementById('table-paste').value = arguments[0];", pasted)
+        self.page.driver.find_element(By.ID, "table-run").click()
+        self.wait_until_done()
+        native = subprocess.run([NATIVE, "--table"], input=pasted.encode(), capture_output=True, timeout=60)
+        self.assertEqual(native.returncode, 0)
+        self.page.driver.find_element(By.ID, "table-download").click()
+        self.assertEqual(self.downloaded("pasted-veldran.csv"), native.stdout)
+        self.assertEqual(self.grid_rows()[0][:3], ["Well", "Date", "temperature_f"])
+
+    def test_a_gas_analysis_and_nitrogen_in_the_panel_are_veldran_tables_options(self):
+        # Each case: its options, how the panel chooses them, and the columns
+        # they add by their names.
+        cases = [(["--composition", GULF_COAST, "--reference", "aga8,gerg", "--pseudo-pressure", "--z-from", "gerg"],
+                  lambda: (self.page.driver.find_element(By.ID, "table-composition").send_keys(GULF_COAST),
+                           self.page.driver.find_element(By.ID, "table-aga8").click(),
+                           self.page.driver.find_element(By.ID, "table-gerg").click(),
+                           self.page.driver.find_element(By.ID, "table-pseudo-pressure").click(),
+                           Select(self.page.driver.find_element(By.ID, "table-z-from")).select_by_value("gerg"))),
+                 (["--pseudo-critical", "piper", "--n2", "0.05"],
+                  lambda: (Select(self.page.driver.find_element(By.ID, "table-pseudo-critical"))
+                           .select_by_value("piper"),
+                           self.page.driver.find_element(By.ID, "table-n2").send_keys("0.05", Keys.TAB)))]
+        added = [{"z_aga8", "fit_minus_aga8_percent", "z_gerg", "fit_minus_gerg_percent", "pseudo_pressure_psia2_cp"},
+                 set()]
+        for number, (words, choose) in enumerate(cases):
+            with self.subTest(options=words):
+                self.page.driver.refresh()
+                choose()
+                path = self.choose_table(f"gas{number}.csv", b"100,1000,0.6\n200,3000,0.6\n")
+                self.wait_until_done()
+                self.assertEqual(sorted(self.status("data-command").split(" ")),
+                                 sorted(["veldran", "--table"] + words))
+                expected, _, exit_status = self.native_table(path, *words)
+                self.assertEqual(exit_status, 0)
+                self.page.driver.find_element(By.ID, "table-download").click()
+                self.assertEqual(self.downloaded(f"gas{number}-veldran.csv"), expected)
+                grid = self.grid_rows()
+                self.assertEqual(grid, self.native_rows(expected))
+                self.assertLessEqual(added[number], set(grid[0]))
+
+    def test_an_analysis_veldran_refuses_is_the_programs_refusal(self):
+        bad = "CH4=90%,C6+=10%"
+        self.page.driver.find_element(By.ID, "table-composition").send_keys(bad)
+        path = self.choose_table("cases.csv", b"100,1000,0.65\n")
+        self.wait_until_done()
+        _, messages, exit_status = self.native_table(path, "--composition", bad)
+        self.assertEqual(exit_status, 2)
+        self.assertEqual(self.status("data-exit-status"), "2")
+        shown = self.page.driver.find_element(By.ID, "table-messages")
+        self.assertEqual(shown.get_attribute("data-program"), messages.rstrip("\n"))
+        self.assertIn("C6+", shown.text)
 
     def test_units_chosen_in_the_panel_are_veldran_tables_options(self):
         Select(self.page.driver.find_element(By.ID, "table-temperature-unit")).select_by_value("C")
