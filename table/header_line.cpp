@@ -19,25 +19,6 @@ bool is_line_end(char c)
     return c == '\r' || c == '\n';
 }
 
-bool is_strong_separator(char c, bool decimal_comma)
-{
-    return c == ';' || c == '\t' || (c == ',' && !decimal_comma);
-}
-
-// Whether a separator other than a blank stands outside quotes.
-bool has_strong_separator(std::string_view line, bool decimal_comma)
-{
-    bool quoted = false;
-    for (const char c : line) {
-        if (c == '"') {
-            quoted = !quoted;
-        } else if (!quoted && is_strong_separator(c, decimal_comma)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 std::string_view trimmed(std::string_view text)
 {
     while (!text.empty() && is_blank(text.front())) {

@@ -9,11 +9,6 @@ bool is_blank(char c)
     return c == ' ' || c == '\t';
 }
 
-bool is_strong_separator(char c, bool decimal_comma)
-{
-    return c == ';' || c == '\t' || (c == ',' && !decimal_comma);
-}
-
 bool is_digits(std::string_view text)
 {
     // Not std::ranges: the web build's C++ library lacks its algorithms.
@@ -126,6 +121,18 @@ void split(const char* begin, const char* end, bool blank_split, bool decimal_co
     }
 }
 
+bool is_empty_field(RowField field)
+{
+    return trimmed(std::string_view(field.begin, static_cast<std::size_t>(field.end - field.begin))).empty();
+}
+
+}  // namespace
+
+bool is_strong_separator(char c, bool decimal_comma)
+{
+    return c == ';' || c == '\t' || (c == ',' && !decimal_comma);
+}
+
 bool has_strong_separator(std::string_view line, bool decimal_comma)
 {
     bool quoted = false;
@@ -138,13 +145,6 @@ bool has_strong_separator(std::string_view line, bool decimal_comma)
     }
     return false;
 }
-
-bool is_empty_field(RowField field)
-{
-    return trimmed(std::string_view(field.begin, static_cast<std::size_t>(field.end - field.begin))).empty();
-}
-
-}  // namespace
 
 const char* parse_columns(std::string_view list, ColumnsOption& columns)
 {

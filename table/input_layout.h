@@ -73,6 +73,12 @@ struct RowField {
     bool literal_quote = false;
 };
 
+// A field separator other than a blank: ';', a tab, and ',' unless commas
+// are the decimal mark.
+bool is_strong_separator(char c, bool decimal_comma);
+// Whether one stands outside quotes in line: if none does, blanks split it.
+bool has_strong_separator(std::string_view line, bool decimal_comma);
+
 // The fields of [begin, end), a line without its line end, split by the
 // layout's rule; trailing empty fields past the layout's count dropped.
 void split_row(const char* begin, const char* end, const InputLayout& layout, std::vector<RowField>& fields);
