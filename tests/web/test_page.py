@@ -3,8 +3,10 @@ the chart of each case, the end and a restart, and table mode, against the
 native veldran. Run under Debian's python3 with selenium:
   /usr/bin/python3 tests/web/test_page.py PAGE.html NATIVE_VELDRAN
 """
+import csv
 import functools
 import http.server
+import io
 import os
 import pathlib
 import subprocess
@@ -568,6 +570,18 @@ class TablePanel(TableSession):
                 self.assertIn("z_factor", grid[0])
                 os.remove(os.path.join(self.downloads, name))
                 self.page.driver.find_element(By.ID, "table-file-clear").click()
+
+    def test_a_carried_column_with_quotes_and_separators_is_one_cell_as_written(self):
+        path = self.choose_table("notes.csv", 'Well,Note,T (°F),P (psia),SG\n"KH-1, north","said ""dry""",100,1000,'
+                                 '0.65\nKH-2,,200,3000,0.7\n'.encode())
+        self.wait_until_done()
+        expected, _, exit_status = self.native_table(path)
+        self.assertEqual(exit_status, 0)
+        self.page.driver.find_element(By.ID, "table-download").click()
+        self.assertEqual(self.downloaded("notes-veldran.csv"), expected)
+        rows = list(csv.reader(io.StringIO(expected.decode(), newline="")))
+        self.assertEqual(rows[1][:2], ["KH-1, north", 'said "dry"'])
+        self.assertEqual(self.grid_rows(), rows)
 
     def test_a_pasted_field_file_gives_the_rows_of_standard_input(self):
         pasted = (FIELD_FILES / "field_us.csv").read_text(encoding="utf-8")
