@@ -512,6 +512,7 @@ struct Call {
     Inputs inputs;
     Settings settings;
     int threads = 1;
+    int notes = 0;  // compute: not 0 for the note's text, which only the whole row gives
 };
 
 bool take_call(PyObject* t, PyObject* p, PyObject* g, PyObject* threads, int temperature_unit, int pressure_unit,
@@ -617,7 +618,8 @@ RefusedRow first_refused(const std::vector<RefusedRow>& chunks)
 }
 
 // (values, has_rule, refused_row, status): a result of no dimensions is a
-// scalar, as a ufunc gives for scalars.
+// scalar, as a ufunc gives for scalars. values holds the note's texts at
+// the note's place where they were asked for, and None there otherwise.
 PyObject* compute_result(std::vector<Owned>& arrays, Owned& has_rule, RefusedRow refused = {})
 {
     Owned values(PyTuple_New(static_cast<Py_ssize_t>(arrays.size())));
@@ -679,86 +681,18 @@ bool parse_call(PyObject* args, const char* format, Call& call)
     PyObject* options = Py_None;
     PyObject* row_inputs = Py_None;
     return PyArg_ParseTuple(args, format, &t, &p, &g, &threads, &temperature_unit, &pressure_unit, &atmosphere,
-                            &references, &options, &row_inputs) != 0 &&
+                            &references, &options, &row_inputs, &call.notes) != 0 &&
            take_call(t, p, g, threads, temperature_unit, pressure_unit, atmosphere, references, options, call,
                      row_inputs);
 }
 
-PyObject* compute(PyObject* /*module*/, PyObject* args)
+// The note column's text among a row's texts, each ended by a NUL.
+std::string_view note_text(const char* texts)
 {
-    Call call;
-    if (!parse_call(args, "OOOOiidO|OO:compute", call)) {
-        return nullptr;
+    for (std::size_t column = 0; column < note_column; ++column) {
+        texts += std::strlen(texts) + 1;
     }
-    const Broadcast& b = call.inputs.shape;
-    const std::size_t columns = row_column_count(call.settings);
-    std::vector<Owned> arrays(columns);
-    std::vector<double*> out(columns, nullptr);
-    for (std::size_t i = 0; i < columns; ++i) {
-        if (i == note_column) {
-            continue;
-        }
-        arrays[i].reset(new_array(b, NPY_DOUBLE));
-        if (!arrays[i]) {
-            return nullptr;
-        }
-        out[i] = static_cast<double*>(PyArray_DATA(arrays[i].array()));
-    }
-    Owned has_rule(new_array(b, NPY_BOOL));
-    if (!has_rule) {
-        return nullptr;
-    }
-    auto* rule = static_cast<npy_bool*>(PyArray_DATA(has_rule.array()));
-    if (call.settings.library.references == nullptr && !call.settings.beyond_z && columns == fit_columns.size() + 1) {
-        if (!run_in_chunks(b.size, call.threads, [&](npy_intp /*chunk*/, npy_intp begin, npy_intp end) {
-                fit_figures(call, begin, end, out, rule);
-            })) {
-            return nullptr;
-        }
-        return compute_result(arrays, has_rule);
-    }
-    std::vector<RefusedRow> refused(static_cast<std::size_t>(chunk_count(b.size)));
-    auto work = [&](npy_intp chunk, npy_intp begin, npy_intp end) {
-        RowFiller filler(call.settings);
-        RefusedRow& first = refused[static_cast<std::size_t>(chunk)];
-        for_each_element(b, begin, end, [&](npy_intp i, const double* inputs) {
-            const veldran_status status = filler.fill(inputs);
-            if (refused_row(status) && first.row < 0) {
-                first = {i, status};
-            }
-            for (std::size_t column = 0; column < columns; ++column) {
-                if (column != note_column) {
-                    out[column][i] = filler.values()[column];
-                }
-            }
-            rule[i] = status == VELDRAN_OK;
-        });
-    };
-    if (!run_in_chunks(b.size, call.threads, work)) {
-        return nullptr;
-    }
-    return compute_result(arrays, has_rule, first_refused(refused));
-}
-
-// ---------------------------------------------------------------------------
-// table_figures: each column's texts as str, column by column. The texts are
-// written in the threads into one buffer a chunk; only the making of the
-// Python strings, which needs the interpreter, is left to the end.
-
-// One chunk's rows: every text of every row in order, each ended by a NUL,
-// and the first row the library refused.
-struct TextPart {
-    std::vector<char> bytes;
-    npy_intp first_bad_row = -1;
-    veldran_status bad_status = VELDRAN_OK;
-};
-
-void note_bad_row(npy_intp& first_bad_row, veldran_status& bad_status, npy_intp row, veldran_status status)
-{
-    if (!has_figures(status) && first_bad_row < 0) {
-        first_bad_row = row;
-        bad_status = status;
-    }
+    return texts;
 }
 
 // A column's strings. Where its texts repeat (the note, P/Z's few thousand
@@ -821,6 +755,124 @@ private:
     std::size_t found_ = 0;
     bool sharing_ = true;
 };
+
+// The notes' texts, chunk by chunk as the threads wrote them, each ended by
+// a NUL, as an object array of str of the result's shape.
+PyObject* note_array(const Broadcast& b, std::vector<std::vector<char>>& parts)
+{
+    Owned array(PyArray_SimpleNew(b.ndim, b.shape.data(), NPY_OBJECT));
+    if (!array) {
+        return nullptr;
+    }
+    auto* cells = static_cast<PyObject**>(PyArray_DATA(array.array()));
+    ColumnTexts shared;
+    npy_intp row = 0;
+    for (std::vector<char>& part : parts) {
+        for (const char* at = part.data(); at < part.data() + part.size(); ++row) {
+            const std::size_t length = std::strlen(at);
+            PyObject* text = shared.text(at, length);
+            if (text == nullptr) {
+                return nullptr;
+            }
+            Py_XSETREF(cells[row], text);
+            at += length + 1;
+        }
+        std::vector<char>().swap(part);
+    }
+    return array.release();
+}
+
+PyObject* compute(PyObject* /*module*/, PyObject* args)
+{
+    Call call;
+    if (!parse_call(args, "OOOOiidO|OOp:compute", call)) {
+        return nullptr;
+    }
+    const Broadcast& b = call.inputs.shape;
+    const std::size_t columns = row_column_count(call.settings);
+    std::vector<Owned> arrays(columns);
+    std::vector<double*> out(columns, nullptr);
+    for (std::size_t i = 0; i < columns; ++i) {
+        if (i == note_column) {
+            continue;
+        }
+        arrays[i].reset(new_array(b, NPY_DOUBLE));
+        if (!arrays[i]) {
+            return nullptr;
+        }
+        out[i] = static_cast<double*>(PyArray_DATA(arrays[i].array()));
+    }
+    Owned has_rule(new_array(b, NPY_BOOL));
+    if (!has_rule) {
+        return nullptr;
+    }
+    auto* rule = static_cast<npy_bool*>(PyArray_DATA(has_rule.array()));
+    if (call.settings.library.references == nullptr && !call.settings.beyond_z && call.notes == 0 &&
+        columns == fit_columns.size() + 1) {
+        if (!run_in_chunks(b.size, call.threads, [&](npy_intp /*chunk*/, npy_intp begin, npy_intp end) {
+                fit_figures(call, begin, end, out, rule);
+            })) {
+            return nullptr;
+        }
+        return compute_result(arrays, has_rule);
+    }
+    std::vector<RefusedRow> refused(static_cast<std::size_t>(chunk_count(b.size)));
+    std::vector<std::vector<char>> notes(call.notes != 0 ? refused.size() : 0);
+    auto work = [&](npy_intp chunk, npy_intp begin, npy_intp end) {
+        RowFiller filler(call.settings);
+        RefusedRow& first = refused[static_cast<std::size_t>(chunk)];
+        std::vector<char>* note = notes.empty() ? nullptr : &notes[static_cast<std::size_t>(chunk)];
+        for_each_element(b, begin, end, [&](npy_intp i, const double* inputs) {
+            const veldran_status status = filler.fill(inputs);
+            if (refused_row(status) && first.row < 0) {
+                first = {i, status};
+            }
+            if (note != nullptr) {
+                // A row not computed has no texts at all: its note is empty.
+                const std::string_view text = filler.row().column_count > 0 ? note_text(filler.texts()) : "";
+                note->insert(note->end(), text.begin(), text.end());
+                note->push_back('\0');
+            }
+            for (std::size_t column = 0; column < columns; ++column) {
+                if (column != note_column) {
+                    out[column][i] = filler.values()[column];
+                }
+            }
+            rule[i] = status == VELDRAN_OK;
+        });
+    };
+    if (!run_in_chunks(b.size, call.threads, work)) {
+        return nullptr;
+    }
+    if (!notes.empty()) {
+        arrays[note_column].reset(note_array(b, notes));
+        if (!arrays[note_column]) {
+            return nullptr;
+        }
+    }
+    return compute_result(arrays, has_rule, first_refused(refused));
+}
+
+// ---------------------------------------------------------------------------
+// table_figures: each column's texts as str, column by column. The texts are
+// written in the threads into one buffer a chunk; only the making of the
+// Python strings, which needs the interpreter, is left to the end.
+
+// One chunk's rows: every text of every row in order, each ended by a NUL,
+// and the first row the library refused.
+struct TextPart {
+    std::vector<char> bytes;
+    npy_intp first_bad_row = -1;
+    veldran_status bad_status = VELDRAN_OK;
+};
+
+void note_bad_row(npy_intp& first_bad_row, veldran_status& bad_status, npy_intp row, veldran_status status)
+{
+    if (!has_figures(status) && first_bad_row < 0) {
+        first_bad_row = row;
+        bad_status = status;
+    }
+}
 
 // The parts' texts as object arrays of str, one a column.
 PyObject* text_columns(std::vector<TextPart>& parts, npy_intp rows, std::size_t columns)

@@ -19,6 +19,13 @@ from digits import FIGURE_DECIMALS, report_digits
 FIGURES = ("reduced_pressure", "reduced_temperature", "z_factor", "supercompressibility", "p_over_z")
 
 
+def same(a, b) -> bool:
+    """Arrays alike, NaN where NaN; the notes' str arrays compared as they are."""
+    if np.asarray(a).dtype.kind in "OU":
+        return np.array_equal(a, b)
+    return np.array_equal(a, b, equal_nan=True)
+
+
 def program_rows(cases, reference=None) -> list[dict[str, str]]:
     """veldran --table's fields for each case, by column name."""
     csv = "".join(f"{answer_text(t)},{answer_text(p)},{answer_text(g)}\n" for t, p, g in cases).encode()
@@ -49,7 +56,7 @@ def test_the_worked_case():
     # Pr, Tr and Z are stored values: singles, widened.
     for name in ("reduced_pressure", "reduced_temperature", "z_factor"):
         assert f[name] == np.float32(f[name])
-    assert list(f) == [*FIGURES, "has_rule"]
+    assert list(f) == [*FIGURES, "has_rule", "note"]
     assert isinstance(f.z_factor, np.float64) and isinstance(f.has_rule, np.bool_)
 
 
@@ -105,7 +112,7 @@ def test_broadcasting_as_numpy_does(shapes, result):
     for index in np.ndindex(result):
         one = veldran.compute(float(bt[index]), float(bp[index]), float(bg[index]), reference="dak")
         for name in f:
-            assert np.array_equal(np.asarray(f[name])[index], one[name], equal_nan=True), (index, name)
+            assert same(np.asarray(f[name])[index], one[name]), (index, name)
 
 
 def test_strided_and_fortran_ordered_inputs():
@@ -116,7 +123,7 @@ def test_strided_and_fortran_ordered_inputs():
     f = veldran.compute(t, p, g)
     contiguous = veldran.compute(np.ascontiguousarray(t), np.ascontiguousarray(p), np.ascontiguousarray(g))
     for name in f:
-        assert np.array_equal(f[name], contiguous[name], equal_nan=True)
+        assert same(f[name], contiguous[name])
 
 
 @pytest.mark.parametrize(
@@ -136,14 +143,14 @@ def test_every_float_type_gives_the_figures_of_its_doubles(make):
     given = make(values)
     as_double = np.asarray(given, dtype=float)
     for name, value in veldran.compute(given, given, given).items():
-        assert np.array_equal(value, veldran.compute(as_double, as_double, as_double)[name], equal_nan=True), name
+        assert same(value, veldran.compute(as_double, as_double, as_double)[name]), name
 
 
 def test_integers_are_numbers():
     by_int = veldran.compute(np.array([100, 60], dtype=np.int64), np.array([1000, 2000], dtype=np.uint16), 1)
     by_float = veldran.compute([100.0, 60.0], [1000.0, 2000.0], 1.0)
     for name in by_int:
-        assert np.array_equal(by_int[name], by_float[name], equal_nan=True)
+        assert same(by_int[name], by_float[name])
 
 
 def test_pandas_missing_values_are_nan():
@@ -169,7 +176,7 @@ def test_inputs_without_a_case_give_nan_and_no_rule(value, what, position):
     f = veldran.compute(*inputs, reference="dak")
     assert f.has_rule.tolist() == [True, False], what
     for name in f:
-        if name != "has_rule":
+        if name not in ("has_rule", "note"):
             assert not np.isnan(f[name][0]) and np.isnan(f[name][1]), (what, name)
 
 
@@ -275,7 +282,7 @@ def test_threads_change_no_bit():
     for threads in (2, 7, 64):
         many = veldran.compute(t, p, g, reference="dak", threads=threads)
         for name in one:
-            assert np.array_equal(one[name], many[name], equal_nan=True), (threads, name)
+            assert same(one[name], many[name]), (threads, name)
 
 
 def test_the_loop_releases_the_interpreter():
@@ -309,7 +316,7 @@ def test_figures_is_a_dict_with_attributes():
     with pytest.raises(AttributeError):
         f.no_such_figure
     frame = pd.DataFrame(f)
-    assert list(frame.columns) == [*FIGURES, "has_rule"] and len(frame) == 2
+    assert list(frame.columns) == [*FIGURES, "has_rule", "note"] and len(frame) == 2
     assert "z_factor=array(" in repr(f)
 
 
@@ -319,4 +326,4 @@ def test_method_names_are_taken_in_any_case_and_as_a_list():
         f = veldran.compute([100.0, 300.0], 1000, 0.65, reference=given)
         assert list(f) == list(plain)
         for name in plain:
-            assert np.array_equal(f[name], plain[name], equal_nan=True), (given, name)
+            assert same(f[name], plain[name]), (given, name)

@@ -184,3 +184,27 @@ def test_table_gives_each_figure_as_the_number_of_its_printed_digits() -> None:
             assert (np.isnan(number) and text == "") or number == float(text), (column, number, text)
     assert (numbers["z_factor"] * 2).dtype == np.float64
     assert numbers["well"].equals(frame["well"])
+
+
+@pytest.mark.parametrize("reference", [None, "dak"])
+def test_compute_gives_each_cases_note_as_table_mode_writes_it(reference: str | None) -> None:
+    generator = np.random.default_rng(11)
+    count = 500
+    t = np.round(generator.uniform(-500, 700, count), 2)
+    p = np.round(generator.uniform(-50, 12000, count), 1)
+    g = np.round(generator.uniform(0.5, 1.8, count), 3)
+    co2 = np.round(generator.uniform(0, 0.7, count), 3)
+    expected = _program_rows(
+        ["temperature", "pressure", "gravity", "co2"], [list(row) for row in zip(t, p, g, co2)],
+        ("--reference", reference) if reference else (),
+    )  # fmt: skip
+    figures = veldran.compute(t, p, g, co2=co2, reference=reference)
+    assert list(figures.note) == [row["note"] for row in expected]
+    assert sum(1 for row in expected if row["note"]) > count // 10, "notes of several kinds are there"
+    plain = veldran.compute(t, p, g, reference=reference)
+    assert list(plain.note) == list(
+        veldran.table((t, p, g), reference, text=True)["note"]
+    )
+    without = veldran.compute(t, p, g, reference=reference, note=False)
+    assert "note" not in without and all(np.array_equal(without[k], plain[k], equal_nan=True) for k in without)
+    assert veldran.compute(-500, 1000, 0.65).note == "below absolute zero; Tr is outside 1.05 to 3.0"

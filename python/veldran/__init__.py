@@ -87,8 +87,9 @@ class Figures(dict):
     them when the inputs were one-dimensional.
 
     Keys, in order: ``reduced_pressure``, ``reduced_temperature``,
-    ``z_factor``, ``supercompressibility``, ``p_over_z`` and ``has_rule``;
-    then ``z_dak`` and ``fit_minus_dak_percent`` with ``reference="dak"``.
+    ``z_factor``, ``supercompressibility``, ``p_over_z``, ``has_rule`` and
+    ``note``; then ``z_dak`` and ``fit_minus_dak_percent`` with
+    ``reference="dak"``.
     """
 
     __slots__ = ()
@@ -315,6 +316,7 @@ def compute(
     properties: bool = False,
     z_from: str | None = None,
     standard: tuple[float, float] | None = None,
+    note: bool = True,
 ) -> Figures:
     """The figures of each case, as arrays.
 
@@ -374,6 +376,10 @@ def compute(
         before.
     standard : (float, float), optional
         With properties, Bg's standard conditions in the units given.
+    note : bool, default True
+        Gives ``note``, each case's note as table mode writes it. With
+        False there is none, and the chart fit alone is worked out without
+        the whole row, about 1.7 times as fast.
 
     Returns
     -------
@@ -383,8 +389,11 @@ def compute(
         ``z_factor``, ``supercompressibility`` and ``p_over_z`` (psia, or the
         absolute form of ``pressure_unit``: bara for barg), each
         the exact value that the report rounds to its printed digits;
-        ``has_rule``, True where the chart fit has a rule for the case; and
-        with ``reference="dak"``, ``z_dak`` and ``fit_minus_dak_percent``.
+        ``has_rule``, True where the chart fit has a rule for the case;
+        ``note``, the case's note as table mode's note column writes it (a
+        str, "" for none: "Tr is outside 1.05 to 3.0", a range a method's
+        figure is less certain outside); and with ``reference="dak"``,
+        ``z_dak`` and ``fit_minus_dak_percent``.
 
     Notes
     -----
@@ -440,6 +449,7 @@ def compute(
         references,
         options,
         row_inputs or None,
+        _flag("note", note),
     )
     if refused_row >= 0:
         _refuse_computed_row(refused_row, status, np.shape(has_rule), dict(zip(row_names, (v for _, v in row_inputs))))
@@ -449,9 +459,15 @@ def compute(
     if properties:
         start = names.index("tpc_r")  # the properties' columns, and those after them
         names[start:] = _column_names(references, units, options)[3 + start :]
-    return Figures(
-        ("has_rule", has_rule) if name == NOTE_COLUMN else (name, column) for name, column in zip(names, values)
-    )
+    figures = Figures()
+    for name, column in zip(names, values):
+        if name == NOTE_COLUMN:
+            figures["has_rule"] = has_rule
+            if note:
+                figures[NOTE_COLUMN] = column
+        else:
+            figures[name] = column
+    return figures
 
 
 def _refuse_computed_row(row: int, status: int, shape: tuple[int, ...], row_inputs: Mapping[str, Any]) -> None:

@@ -16,6 +16,7 @@ def compute(
     references: Optional[str],
     options: Optional[Tuple[Any, ...]] = None,
     row_inputs: Optional[Tuple[Tuple[str, npt.ArrayLike], ...]] = None,
+    notes: bool = False,
     /,
 ) -> Tuple[Tuple[Any, ...], Any, int, int]: ...
 def table_figures(
