@@ -176,7 +176,7 @@ def test_table_gives_each_figure_as_the_number_of_its_printed_digits() -> None:
     texts = veldran.table(frame, "dak", properties=True, text=True)
     assert list(numbers.columns) == list(texts.columns)
     for column in texts.columns[4:]:
-        if column == "note":
+        if column in ("note", "z_from"):
             assert numbers[column].equals(texts[column])
             continue
         assert numbers[column].dtype == np.float64, column

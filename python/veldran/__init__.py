@@ -914,10 +914,14 @@ def table(
 def _printed_values(texts: np.ndarray) -> np.ndarray:
     """A column's figures as the doubles of exactly their printed digits
     (each read correctly rounded, as float() reads it); NaN for an empty
-    field."""
+    field. A column of words (the z_from column's "dak" and "fit") stays
+    text."""
     values = np.full(len(texts), np.nan)
     given = texts != ""
-    values[given] = texts[given].astype("float64")
+    try:
+        values[given] = texts[given].astype("float64")
+    except ValueError:
+        return texts
     return values
 
 
