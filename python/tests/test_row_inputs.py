@@ -208,3 +208,31 @@ def test_compute_gives_each_cases_note_as_table_mode_writes_it(reference: str | 
     without = veldran.compute(t, p, g, reference=reference, note=False)
     assert "note" not in without and all(np.array_equal(without[k], plain[k], equal_nan=True) for k in without)
     assert veldran.compute(-500, 1000, 0.65).note == "below absolute zero; Tr is outside 1.05 to 3.0"
+
+
+def test_table_refuses_a_rows_bad_fraction_naming_the_row_and_its_value() -> None:
+    pandas = pytest.importorskip("pandas")
+    frame = pandas.DataFrame({"T": [100, 120, 140], "P": [1000] * 3, "SG": [0.7] * 3, "H2S %": [1, 250, 2]},
+                             index=[7, 8, 9])  # fmt: skip
+    with pytest.raises(ValueError, match=r"^row 1 \(index 8\) .*'H2S %'=250|^row 1 \(index 8\) .*H2S %=250"):
+        veldran.table(frame)
+
+
+def test_dask_reads_a_frames_row_inputs_as_table_does() -> None:
+    pandas = pytest.importorskip("pandas")
+    dd = pytest.importorskip("dask.dataframe")
+    import veldran.dask
+
+    generator = np.random.default_rng(3)
+    frame = pandas.DataFrame(
+        {
+            "well": [f"w{i}" for i in range(40)],
+            "Temp (°C)": np.round(generator.uniform(20, 120, 40), 1),
+            "P (bar g)": np.round(generator.uniform(10, 300, 40), 1),
+            "SG": np.round(generator.uniform(0.6, 0.9, 40), 3),
+            "CO2 %": np.round(generator.uniform(0, 10, 40), 2),
+            "n2": np.round(generator.uniform(0, 0.05, 40), 3),
+        }
+    )
+    lazy = veldran.dask.table(dd.from_pandas(frame, npartitions=3), "dak", pseudo_critical="piper")
+    assert lazy.compute(scheduler="sync").equals(veldran.table(frame, "dak", pseudo_critical="piper"))

@@ -778,9 +778,8 @@ def _refuse_clashes(extra_columns: Sequence[Any], names: Sequence[str]) -> None:
 
 def _refuse_row(inputs: _TableInputs, values: list[Any], bad_row: int, status: int) -> None:
     label = f" (index {inputs.index[bad_row]!r})" if inputs.index is not None else ""
-    given = ", ".join(
-        f"{name}={np.asarray(column).reshape(-1)[bad_row]!r}" for name, column in zip(INPUT_COLUMNS, values)
-    )
+    columns = list(zip(INPUT_COLUMNS, values)) + [(name, _numeric(inputs.frame[name])) for name in inputs.row_columns]
+    given = ", ".join(f"{name}={np.asarray(column).reshape(-1)[bad_row]!r}" for name, column in columns)
     raise ValueError(f"row {bad_row}{label} is not a case table mode takes: {_core.status_text(status)} ({given})")
 
 
