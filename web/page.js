@@ -164,7 +164,8 @@
         const name = document.createElement('td');
         name.textContent = column.label;
         const value = document.createElement('td');
-        value.textContent = column.value === null ? 'none' : column.text;
+        // A column of words (the properties' Z, "dak") has text and no value.
+        value.textContent = column.value === null && column.text === '' ? 'none' : column.text;
         row.append(name, value);
         return row;
       });
