@@ -117,13 +117,20 @@ std::size_t append_page_label(char* out, std::size_t at, std::string_view label,
 }
 
 // "none: " and the first of the notes given, or "none" where none is set.
-std::size_t append_none(char* out, std::size_t at, NoteFlags why)
+std::size_t append_none(char* out, std::size_t at, NoteFlags why, bool without_method_name = false)
 {
     at = append_text(out, at, "none");
     for (int bit = 0; bit < note_count; ++bit) {
         if ((why >> bit & 1U) != 0) {
             at = append_text(out, at, ": ");
-            return append_text(out, at, note_text(bit));
+            std::string_view text = note_text(bit);
+            // On a method's own line its name is in the label already, and a
+            // property's is --z-from's: "Pr is outside 0.2 to 15", so the
+            // line keeps within 80 columns.
+            if (const std::size_t name = text.rfind(" for "); without_method_name && name != std::string_view::npos) {
+                text = text.substr(0, name);
+            }
+            return append_text(out, at, text);
         }
     }
     return at;
@@ -174,7 +181,8 @@ std::size_t format_page_extras(char* out, const CaseRow& row, const CaseSettings
         at = append_page_label(out, at, reference_methods[method].page_label, "");
         const ColumnChoice choice{nullptr, &reference_columns[0], method};
         const std::optional<double> z = column_value(choice, row, settings.units);
-        at = z ? at + format_column_number(out + at, *z, 6) : append_none(out, at, row.notes & method_notes(method));
+        at = z ? at + format_column_number(out + at, *z, 6)
+               : append_none(out, at, row.notes & method_notes(method), true);
     }
     // An analysis that was normalised says so, with its sum, on every page.
     if ((row.notes & note_analysis_normalised) != 0) {
@@ -192,7 +200,7 @@ std::size_t format_page_extras(char* out, const CaseRow& row, const CaseSettings
         if (value) {
             at += format_significant_number(out + at, *value, significant_decimals(*value, property_digits));
         } else {
-            at = append_none(out, at, said_why ? 0 : missing_z_notes(row, settings));
+            at = append_none(out, at, said_why ? 0 : missing_z_notes(row, settings), true);
             said_why = true;
         }
     }

@@ -435,18 +435,18 @@ TEST(Transcript, TheLongestCasePageFitsTheScreen)
 }
 
 // Where a method has no Z the line says why, and so do the properties that
-// need the Z they are worked out from.
+// need the Z they are worked out from, without the method's name, which the
+// line's label or --z-from gives: the line keeps within 80 columns.
 TEST(Transcript, AMissingZSaysWhyOnThePage)
 {
     const ProgramRun r =
         run_with({"--reference", "hy", "--properties", "--z-from", "hy"}, opening_keys + "\n-30\n1000\n0.65\n\n0\n");
     expect_clean_exit(r);
-    EXPECT_NE(r.output.find("\n                     Z, Hall-Yarborough  = none: Tr is outside 1.2 to 3.0 for "
-                            "Hall-Yarborough\n"),
+    EXPECT_NE(r.output.find("\n                     Z, Hall-Yarborough  = none: Tr is outside 1.2 to 3.0\n"),
               std::string::npos)
         << r.output;
-    EXPECT_NE(r.output.find("\n                     Density (lb/ft3)    = none: Tr is outside 1.2 to 3.0 for "
-                            "Hall-Yarborough\n                     Bg (ft3/scf)        = none\n"),
+    EXPECT_NE(r.output.find("\n                     Density (lb/ft3)    = none: Tr is outside 1.2 to 3.0\n"
+                            "                     Bg (ft3/scf)        = none\n"),
               std::string::npos)
         << r.output;
 }
