@@ -105,6 +105,20 @@ def test_flags_take_only_a_bool(value: object) -> None:
     with pytest.raises(TypeError, match="properties takes True or False"):
         veldran.compute(100, 1000, 0.65, properties=value)
     assert veldran.compute(100, 1000, 0.65, properties=np.bool_(True)).viscosity_cp > 0
+    with pytest.raises(TypeError, match="note takes True or False"):
+        veldran.compute(100, 1000, 0.65, note=value)
+    with pytest.raises(TypeError, match="text takes True or False"):
+        veldran.table(([100.0], [1000.0], [0.65]), text=value)
+    with pytest.raises(TypeError, match="properties takes True or False"):
+        veldran.table(([100.0], [1000.0], [0.65]), properties=value)
+
+
+def test_a_composition_veldran_does_not_read_is_refused_by_the_librarys_rule() -> None:
+    for composition in ("CH4=50%,C6+=50%", "CH4=0.5", "CH4=1,CH4=0"):
+        with pytest.raises(ValueError, match="composition"):
+            veldran.compute(100, 1000, 0.65, composition=composition)
+    with pytest.raises(ValueError, match="composition"):
+        veldran.compute(100, 1000, 0.65, composition="CH4=1", co2=0.1)
 
 
 FIELD_FILES = __import__("pathlib").Path(__file__).resolve().parents[2] / "tests" / "field_files"

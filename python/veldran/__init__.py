@@ -256,7 +256,7 @@ def _checked_options(options: tuple | None, references: str | None) -> tuple | N
         try:
             _column_names(references, (0, 0, 0.0), options)
         except ValueError as error:
-            raise ValueError(f"pseudo_critical, z_from or standard: {error}") from None
+            raise ValueError(f"pseudo_critical, z_from or standard, n2 or composition: {error}") from None
     return options
 
 
@@ -876,6 +876,7 @@ def table(
     """
     import pandas
 
+    text = _flag("text", text)
     references = _references(reference)
     options = _checked_options(_case_options(**beyond_z), references)
     count = _threads(threads)
