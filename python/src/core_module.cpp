@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <new>
 #include <string>
 #include <string_view>
@@ -355,6 +356,9 @@ struct Settings {
     // A row's inputs beyond the three, by the names the library reads
     // (veldran_case_row_by_name): "h2s", "CO2 %", "C1"; none for the plain row.
     std::vector<std::string> row_input_names;
+    // No gravity given (None) for rows whose gas analysis gives one: its
+    // place holds NaN, and the row is asked for without it.
+    bool no_gravity = false;
     std::string composition;
 };
 
@@ -470,6 +474,15 @@ bool take_row_inputs(PyObject* row_inputs, Settings& settings, std::vector<PyObj
 
 bool take_inputs(PyObject* t, PyObject* p, PyObject* g, PyObject* row_inputs, Settings& settings, Inputs& inputs)
 {
+    Owned no_gravity;
+    if (g == Py_None && row_inputs != Py_None) {
+        settings.no_gravity = true;
+        no_gravity.reset(PyFloat_FromDouble(std::numeric_limits<double>::quiet_NaN()));
+        if (!no_gravity) {
+            return false;
+        }
+        g = no_gravity.get();
+    }
     std::vector<PyObject*> given = {t, p, g};
     std::vector<std::string> names = {settings.names[0], settings.names[1], settings.names[2]};
     if (!take_row_inputs(row_inputs, settings, given, names)) {
@@ -539,6 +552,7 @@ public:
             for (const char* own : {"temperature", "pressure", "gravity"}) {
                 named_.push_back({own, 0.0});
             }
+            skip_gravity_ = settings.no_gravity;
             for (const std::string& name : settings.row_input_names) {
                 named_.push_back({name.c_str(), 0.0});
             }
@@ -572,12 +586,22 @@ private:
         for (std::size_t i = 0; i < named_.size(); ++i) {
             named_[i].value = inputs[i];
         }
+        if (skip_gravity_) {
+            // The gravity's entry moved past the count given, and back.
+            std::swap(named_[2], named_.back());
+            const veldran_status status =
+                veldran_case_row_by_name(&settings_, named_.data(), named_.size() - 1, &row_, values_.data(),
+                                         values_.size(), text_.data(), text_.size());
+            std::swap(named_[2], named_.back());
+            return status;
+        }
         return veldran_case_row_by_name(&settings_, named_.data(), named_.size(), &row_, values_.data(), values_.size(),
                                         text_.data(), text_.size());
     }
 
     const veldran_settings& settings_;
     std::vector<veldran_input> named_;  // the row's inputs by name, where it has more than three
+    bool skip_gravity_ = false;         // the gravity's left out, for the analysis to give
     veldran_row row_{};
     std::vector<double> values_;
     std::vector<char> text_;

@@ -250,3 +250,22 @@ def test_dask_reads_a_frames_row_inputs_as_table_does() -> None:
     )
     lazy = veldran.dask.table(dd.from_pandas(frame, npartitions=3), "dak", pseudo_critical="piper")
     assert lazy.compute(scheduler="sync").equals(veldran.table(frame, "dak", pseudo_critical="piper"))
+
+
+def test_a_rows_analysis_gives_the_gravity_where_none_is_given() -> None:
+    columns = {name: [value, value] for name, value in TWENTY_ONE.items()}
+    figures = veldran.compute([300, 400], [5, 50], None, temperature_unit="K", pressure_unit="MPa",
+                              composition=columns, reference="gerg")  # fmt: skip
+    composition = ",".join(f"{name.split()[0]}={value}" for name, value in TWENTY_ONE.items()).replace(
+        "CH4=77.824", "CH4=77.824%"
+    )
+    expected = _program_rows(
+        ["well", "temperature_k", "pressure_mpa"], [[1, 300, 5], [2, 400, 50]],
+        ("--temperature-unit", "K", "--pressure-unit", "MPa", "--reference", "gerg", "--composition", composition),
+    )  # fmt: skip
+    for i, row in enumerate(expected):
+        for name in ("reduced_pressure", "z_factor", "z_gerg"):
+            assert report_digits(float(figures[name][i]), 6) == row[name], (i, name)
+        assert figures.note[i] == row["note"]
+    with pytest.raises(ValueError, match="gravity=None"):
+        veldran.compute(100, 1000, None, h2s=[0.1])

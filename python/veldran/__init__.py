@@ -326,8 +326,9 @@ def compute(
         Gas temperature, deg F (or in ``temperature_unit``).
     pressure_psia : float or array_like
         Gas pressure, psia (or in ``pressure_unit``).
-    gravity : float or array_like
-        Gas specific gravity, air = 1.
+    gravity : float, array_like or None
+        Gas specific gravity, air = 1; None with a composition given row by
+        row, whose M/M_air is then each case's.
     reference : str or sequence of str, optional
         The reference methods, as ``veldran --reference`` takes them, in any
         case: ``"dak"`` (Dranchuk-Abou-Kassem), ``"hy"`` (Hall-Yarborough),
@@ -363,7 +364,8 @@ def compute(
         of the whole normalised, with a note; one further off, a negative
         fraction or a component given twice raises ValueError naming the
         row. The gravity given is the case's, with a note of the analysis's
-        M/M_air where the two differ.
+        M/M_air where the two differ; with ``gravity=None`` each row's
+        analysis gives its M/M_air as the gravity.
     properties : bool, default False
         Adds the six property columns of ``veldran --properties``, named in
         the units given (``tpc_r``, ``ppc_psia``, ``density_lb_ft3``,
@@ -440,10 +442,12 @@ def compute(
     units = _units(temperature_unit, pressure_unit, atmosphere)
     row_inputs = _row_inputs(h2s, co2, n2, composition)
     row_names = [name for name, _ in row_inputs]
+    if gravity is None and not any(_core.read_input_name(name)[2] >= 0 for name in row_names):
+        raise ValueError("gravity=None takes each case's gravity from its composition, given row by row: none is")
     values, has_rule, refused_row, status = _core.compute(
         _numeric(temperature_f),
         _numeric(pressure_psia),
-        _numeric(gravity),
+        None if gravity is None else _numeric(gravity),
         count,
         *units,
         references,
