@@ -267,5 +267,5 @@ def test_a_rows_analysis_gives_the_gravity_where_none_is_given() -> None:
         for name in ("reduced_pressure", "z_factor", "z_gerg"):
             assert report_digits(float(figures[name][i]), 6) == row[name], (i, name)
         assert figures.note[i] == row["note"]
-    with pytest.raises(ValueError, match="gravity=None"):
+    with pytest.raises(TypeError, match="gravity"):
         veldran.compute(100, 1000, None, h2s=[0.1])

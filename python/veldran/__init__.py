@@ -442,12 +442,15 @@ def compute(
     units = _units(temperature_unit, pressure_unit, atmosphere)
     row_inputs = _row_inputs(h2s, co2, n2, composition)
     row_names = [name for name, _ in row_inputs]
-    if gravity is None and not any(_core.read_input_name(name)[2] >= 0 for name in row_names):
-        raise ValueError("gravity=None takes each case's gravity from its composition, given row by row: none is")
+    # None is no gravity only where each row's analysis gives one; elsewhere
+    # it is an input that is no number, as any other.
+    analysed_rows = any(_core.read_input_name(name)[2] >= 0 for name in row_names)
+    if gravity is None and row_inputs and not analysed_rows:
+        raise TypeError("gravity must be real numbers, not None: only a composition given row by row gives it")
     values, has_rule, refused_row, status = _core.compute(
         _numeric(temperature_f),
         _numeric(pressure_psia),
-        None if gravity is None else _numeric(gravity),
+        None if gravity is None and analysed_rows else _numeric(gravity),
         count,
         *units,
         references,
