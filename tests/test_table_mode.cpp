@@ -278,6 +278,41 @@ TEST(TableMode, NonBlockingStandardInputIsWaitedFor)
     }
 }
 
+// Standard input that runs dry for a while is waited on, however slow the
+// writer: the second row is written only once the first row's output has
+// come, which the program writes just before its read would wait, so every
+// run meets the empty pipe (under node too, whose pipe is non-blocking).
+TEST(TableMode, StandardInputEmptyForAWhileIsWaitedFor)
+{
+    const TempFile writer("veldran-slow-writer.py",
+                          "import subprocess, sys\n"
+                          "child = subprocess.Popen(sys.argv[1:], stdin=subprocess.PIPE, stdout=subprocess.PIPE)\n"
+                          "child.stdin.write(b'100,1000,0.65\\n')\n"
+                          "child.stdin.flush()\n"
+                          "output = b''\n"
+                          "while b'1157' not in output:\n"
+                          "    piece = child.stdout.read1(65536)\n"
+                          "    if not piece:\n"
+                          "        break\n"
+                          "    output += piece\n"
+                          "child.stdin.write(b'-100,1000,0.65\\n')\n"
+                          "child.stdin.close()\n"
+                          "output += child.stdout.read()\n"
+                          "sys.stdout.buffer.write(output)\n"
+                          "sys.exit(child.wait())\n");
+    std::vector<std::string> command = {"/usr/bin/python3", writer.path};
+    for (const std::string& word : command_for(binary)) {
+        command.push_back(word);
+    }
+    command.emplace_back("--table");
+    const ProgramRun run = run_command(command, "", false, 120);
+    EXPECT_FALSE(run.timed_out) << run.wait_state;
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.output, header + "100,1000,0.65," + worked_figures + "\r\n" +
+                              "-100,1000,0.65,1.492327,0.961988,,,,Tr is outside 1.05 to 3.0\r\n");
+}
+
 // A source's name is shown escaped, so a file name cannot forge a line of
 // its own, colour the terminal or set its title; an empty one is named ''.
 // (Windows refuses names with control characters, so there the first file
