@@ -171,6 +171,27 @@ static void rows_and_notes(void)
     status = veldran_case_row(&old_size, 100, 1000, 0.65, &row, NULL, 0, text, sizeof text);
     printf("small text -> %d (%lu)\n", (int)status, (unsigned long)row.text_length);
     printf("null row -> %d\n", (int)veldran_case_row(&old_size, 100, 1000, 0.65, NULL, NULL, 0, NULL, 0));
+    {
+        /* The same case with its inputs by name, as a table's header names them. */
+        const veldran_input named[] = {{"temperature_f", 100}, {"pressure", 1000}, {"gravity", 0.65}};
+        double named_values[32];
+        status = veldran_case_row_by_name(&old_size, named, sizeof named / sizeof named[0], &row, named_values, 32,
+                                          text, sizeof text);
+        print_figures(status, &row.figures, 0);
+        printf("  by name: notes %x, %lu columns: '%s'\n", row.notes, (unsigned long)row.column_count, text);
+    }
+    {
+        const char* const header_names[] = {"Temperature, degF", "P_bar(g)",   "Gas SG", "CO2 (mol%)", "nC4",
+                                            "pressure_psi",      "BHT (degC)", "well"};
+        size_t n;
+        for (n = 0; n < sizeof header_names / sizeof header_names[0]; ++n) {
+            veldran_input_name read = {0, 0, 0, 0, 0, 0};
+            status = veldran_read_input_name(header_names[n], &read);
+            printf("name '%s' -> %d: input %d component %d units %d %d percent %d by unit %d\n", header_names[n],
+                   (int)status, read.input, read.component, read.temperature_unit, read.pressure_unit, read.percent,
+                   read.by_unit);
+        }
+    }
 }
 
 /* A small, fixed generator, so that both builds draw the same cases. */
@@ -187,7 +208,8 @@ static double uniform(unsigned long* state, double low, double high)
 
 static void units_and_names(void)
 {
-    static const char* const names[] = {"F", "c", "K", "r", "psia", "PSIG", "bara", "barg", "kpa", "MPa", "", "x", "°C"};
+    static const char* const names[] = {"F",    "c",   "K",   "r", "psia", "PSIG", "bara",
+                                        "barg", "kpa", "MPa", "",  "x",    "°C"};
     size_t i;
     int unit;
     for (i = 0; i < sizeof names / sizeof names[0]; ++i) {
@@ -228,9 +250,9 @@ static void small_buffers(void)
 int main(int argc, char** argv)
 {
     static const double edges[][3] = {
-        {100, 1000, 0.65}, {0, 1000, 0.65}, {-459.67, 14.7, 0.6}, {60, 14.696, 0.55}, {300, 5000, 1.2},
-        {100, 1e39, 0.65}, {1e38, 1000, 0.65}, {100, 1000, 1e-30}, {-500, 1000, 0.65}, {100, -5, 0.65},
-        {100, 1000, 0}, {3.4028235e38, 3.4028235e38, 0.65},
+        {100, 1000, 0.65},  {0, 1000, 0.65},   {-459.67, 14.7, 0.6}, {60, 14.696, 0.55},
+        {300, 5000, 1.2},   {100, 1e39, 0.65}, {1e38, 1000, 0.65},   {100, 1000, 1e-30},
+        {-500, 1000, 0.65}, {100, -5, 0.65},   {100, 1000, 0},       {3.4028235e38, 3.4028235e38, 0.65},
     };
     /* Roughly one deg F and one psi in each unit, so that the random cases
      * fall in the chart's range in every unit. */
