@@ -20,9 +20,9 @@ std::size_t format_report(char* out, const CaseRow& row, PressureUnit unit = Pre
 // The lines the dialogue's case page adds below P/Z when reference methods
 // or the properties are chosen, in the report's form: each method's Z, the
 // properties with their units, then each note on a range the case lies
-// outside, on a line of its own. Nothing without those settings. With two
-// methods, the six properties, the pseudo-pressure and three such notes the
-// page ends on its 25th row, within 80x25.
+// outside, on a line of its own. Nothing without those settings. Every
+// line keeps within 80 columns; where they are more than the case page's
+// 25 rows hold, the dialogue gives the rest a page of its own.
 constexpr std::size_t page_extras_capacity =
     (reference_method_count + std::size(property_columns) + 1) * (1 + 21 + 22 + format_capacity + notes_capacity) +
     notes_capacity * 2;

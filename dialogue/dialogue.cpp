@@ -172,6 +172,73 @@ std::string_view refusal(const Answers& answers, const CaseRow& row, const char*
     return {};
 }
 
+constexpr int page_rows = 25;
+constexpr std::string_view continue_prompt = "\n\nEnter any key to continue ";
+// The blank row and the prompt's own row that the continue prompt takes.
+constexpr int continue_rows = 2;
+
+// The rows above a case's first line, 0 to 4: new_page's four blank rows,
+// and the row its cursor stands on, which the first newline leaves blank.
+constexpr int rows_above_first_line = 5;
+
+// The rows above a case's report: those, the exit line, the questions, and
+// the row the last answer's Enter leaves blank.
+int rows_above_report(const CaseSettings& settings)
+{
+    const int questions = settings.composition ? 2 : 3;
+    return rows_above_first_line + 1 + questions + 1;
+}
+
+// The rows a line of so many columns takes on an 80-column terminal: a line
+// of exactly 80 leaves the cursor at its end, and the next newline takes it
+// down one row, not two.
+int rows_of_line(std::size_t columns)
+{
+    return columns == 0 ? 1 : static_cast<int>((columns + page_columns - 1) / page_columns);
+}
+
+// The length of the lines at the start of text, each begun by a newline,
+// that fit in so many rows; at least the first line, whatever its rows.
+std::size_t fitting_length(const char* text, std::size_t length, int rows)
+{
+    std::size_t fit = 0;
+    std::size_t line_start = 0;
+    int used = 0;
+    for (std::size_t at = 1; at <= length; ++at) {
+        if (at == length || text[at] == '\n') {
+            used += rows_of_line(at - line_start - 1);
+            if (used > rows && fit > 0) {
+                return fit;
+            }
+            fit = at;
+            line_start = at;
+        }
+    }
+    return length;
+}
+
+// The report and its extra lines as they fit the 80x25 screen: the lines
+// beyond the case page's last row go on a page of their own, after the
+// continue prompt's key wait, so the top of no page scrolls away. A report
+// that fits is written in one piece, byte for byte as always.
+void write_in_pages(const char* text, std::size_t length, int rows)
+{
+    for (;;) {
+        const std::size_t fit = fitting_length(text, length, rows);
+        console_write(text, fit);
+        if (fit == length) {
+            return;
+        }
+        prompt(continue_prompt);
+        wait_key();
+        new_page();
+        text += fit;
+        length -= fit;
+        // A page that goes on with the report starts it on the exit line's row.
+        rows = page_rows - rows_above_first_line - continue_rows;
+    }
+}
+
 void report_case(const Answers& answers, const CaseRow& row, const CaseSettings& settings)
 {
     const UnitChoice& units = settings.units;
@@ -181,7 +248,7 @@ void report_case(const Answers& answers, const CaseRow& row, const CaseSettings&
     const bool as_always = units.temperature == TemperatureUnit::fahrenheit && units.pressure == PressureUnit::psia;
     const std::string_view refused = as_always ? std::string_view{} : refusal(answers, row, report, length);
     if (refused.empty()) {
-        console_write(report, length);
+        write_in_pages(report, length, page_rows - rows_above_report(settings) - continue_rows);
         return;
     }
     prompt("\n");
@@ -215,7 +282,7 @@ int run_dialogue(const CaseSettings& first_settings, const DialogueHooks& hooks)
         // The report has no notes on the inputs as written.
         const CaseRow row = fill_row(inputs, 0, settings);
         report_case(answers, row, settings);
-        prompt("\n\nEnter any key to continue ");
+        prompt(continue_prompt);
         if (hooks.observe_case != nullptr) {
             hooks.observe_case(row, settings);
         }

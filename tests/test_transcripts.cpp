@@ -400,37 +400,87 @@ TEST(Transcript, ReferenceMethodsAndPropertiesAddLinesBelowTheReport)
         "\n                     Bg (ft3/scf)        = 0.0136794"
         "\n                     cg (1/psi)          = 0.00110023"
         "\n                     Viscosity (cp)      = 0.0131010";
-    const ProgramRun r =
-        run_with({"--reference", "dak,hy", "--properties", "--z-from", "fit"}, opening_keys + "\n100\n1000\n0.65\n\n0\n");
+    const ProgramRun r = run_with({"--reference", "dak,hy", "--properties", "--z-from", "fit"},
+                                  opening_keys + "\n100\n1000\n0.65\n\n0\n");
     expect_clean_exit(r);
     EXPECT_EQ(r.output, start + case_page("100", "1000", "0.65", worked_report + extras) + page + "0\n");
 }
 
-// The longest page there is, two methods, the properties, the pseudo-pressure
-// and three notes on ranges, still fits the 80x25 screen: no line is wider than 80 and the
-// page, from its blank first row to the continue prompt, has at most 25 rows.
+// The pages of a run from its first case page on, each up to and with the
+// continue prompt that ends it: from the row its clearing leaves at the top.
+std::vector<std::string> case_pages(const std::string& output)
+{
+    const std::string wait = "Enter any key to continue ";
+    std::vector<std::string> pages;
+    std::size_t begin = output.find(page);
+    for (std::size_t end = output.find(wait, begin); end != std::string::npos; end = output.find(wait, begin)) {
+        end += wait.size();
+        pages.push_back(output.substr(begin, end - begin));
+        begin = end;
+    }
+    return pages;
+}
+
+// The rows a page takes on an 80-column terminal, from its top row to the
+// row its last line ends on: a line wider than 80 wraps onto more.
+int rows_on_screen(const std::string& shown)
+{
+    int rows = 0;
+    std::size_t begin = 0;
+    for (std::size_t end = shown.find('\n');; end = shown.find('\n', begin)) {
+        const std::size_t columns = (end == std::string::npos ? shown.size() : end) - begin;
+        rows += columns <= 80 ? 1 : static_cast<int>((columns + 79) / 80);
+        if (end == std::string::npos) {
+            return rows;
+        }
+        begin = end + 1;
+    }
+}
+
+// The longest case there is, every method, the properties, the
+// pseudo-pressure and every note, with the gravity asked or an analysis
+// instead, keeps to the 80x25 screen: no line is wider than 80, and the
+// lines that do not fit the case page's 25 rows go on a page of their own,
+// after the continue prompt, starting on the exit line's row.
 TEST(Transcript, TheLongestCasePageFitsTheScreen)
 {
-    const ProgramRun r = run_with(
-        {"--reference", "dak,hy", "--properties", "--pseudo-pressure", "--pseudo-critical", "sutton", "--h2s", "0.8"},
-        opening_keys + "\n50\n1000\n0.5\n\n0\n");
-    expect_clean_exit(r);
-    const std::size_t first = r.output.find("Enter a zero to exit");
-    const std::size_t last = r.output.find("Enter any key to continue", first);
-    ASSERT_NE(last, std::string::npos) << r.output;
-    const std::string shown = r.output.substr(first, last - first);
-    int rows = 2;  // the blank first row, and the continue prompt's
-    std::size_t begin = 0;
-    for (std::size_t end = shown.find('\n'); end != std::string::npos; end = shown.find('\n', begin)) {
-        EXPECT_LE(end - begin, 80u) << shown.substr(begin, end - begin);
-        begin = end + 1;
-        ++rows;
-    }
-    EXPECT_LE(rows, 25) << shown;
-    for (const char* line :
+    const struct {
+        std::vector<std::string> arguments;
+        std::string answers;
+        std::string first_continued;
+        std::vector<std::string> notes;
+    } cases[] = {
+        {{"--reference", "dak,hy,aga8,gerg", "--properties", "--pseudo-pressure", "--pseudo-critical", "sutton",
+          "--h2s", "0.8", "--z-from", "dak"},
+         "50\n1000\n0.5\n",
+         "                     cg (1/psi)          = 0.00108553",
          {"gravity is outside 0.57 to 1.68 for Sutton", "outside the gases and conditions of Wichert-Aziz",
-          "outside Lee-Gonzalez-Eakin's conditions for viscosity"}) {
-        EXPECT_NE(shown.find(std::string("\n                     ") + line + "\n"), std::string::npos) << line;
+          "outside Lee-Gonzalez-Eakin's conditions for viscosity"}},
+        {{"--reference", "dak,hy,aga8,gerg", "--properties", "--pseudo-pressure", "--composition",
+          "CH4=0.5,H2S=0.45,CO2=0.045"},
+         "50\n1000\n",
+         "                     cg (1/psi)          = 0.00189427",
+         {"analysis normalised from its sum of 99.5000 %", "outside Lee-Gonzalez-Eakin's conditions for viscosity"}},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun r = run_with(c.arguments, opening_keys + "\n" + c.answers + "\n\n0\n");
+        expect_clean_exit(r);
+        const std::vector<std::string> pages = case_pages(r.output);
+        // The case page, the rest of its lines, and the next case's page.
+        ASSERT_EQ(pages.size(), 2u) << r.output;
+        EXPECT_EQ(rows_on_screen(pages[0]), 25) << "the case page uses every row\n" << pages[0];
+        EXPECT_LE(rows_on_screen(pages[1]), 25) << pages[1];
+        EXPECT_TRUE(pages[1].starts_with("\n\n\n\n\n" + c.first_continued + "\n")) << pages[1];
+        const std::string shown = pages[0] + pages[1];
+        std::size_t begin = 0;
+        for (std::size_t end = shown.find('\n'); end != std::string::npos; end = shown.find('\n', begin)) {
+            EXPECT_LE(end - begin, 80u) << shown.substr(begin, end - begin);
+            begin = end + 1;
+        }
+        for (const std::string& note : c.notes) {
+            EXPECT_NE(shown.find("\n                     " + note + "\n"), std::string::npos) << note;
+        }
+        EXPECT_TRUE(r.output.ends_with(pages[1] + page + "0\n")) << r.output;
     }
 }
 

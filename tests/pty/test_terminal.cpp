@@ -205,6 +205,77 @@ TEST(CasePage, EveryUnitsPromptsKeepTheRowsAndColumns)
     }
 }
 
+// Every option at its longest, on a real 80x25 terminal: the case page ends
+// on the last row with the exit line still on row 5, so nothing scrolled,
+// and the lines beyond it wait for a key and then start their own page on
+// that row, rows 0 to 4 blank. A key then gives the next case's page.
+TEST(CasePage, TheLongestCaseNeverScrollsTheScreen)
+{
+    const std::string indent = "                     ";
+    const struct {
+        std::vector<std::string> arguments;
+        bool asks_gravity;
+        std::string first_on_case_page;
+        std::string last_on_case_page;
+        std::vector<std::string> continued;
+    } cases[] = {
+        {{"--reference", "dak,hy,aga8,gerg", "--properties", "--pseudo-pressure", "--pseudo-critical", "sutton",
+          "--h2s", "0.8", "--z-from", "dak"},
+         true,
+         "Reduced pressure    = 1.567097",
+         "Bg (ft3/scf)        = 0.0130423",
+         {"cg (1/psi)          = 0.00108553", "Viscosity (cp)      = 0.0125178", "m(p) (psia2/cp)     = 89464504",
+          "gravity is outside 0.57 to 1.68 for Sutton", "outside the gases and conditions of Wichert-Aziz",
+          "outside Lee-Gonzalez-Eakin's conditions for viscosity"}},
+        {{"--reference", "dak,hy,aga8,gerg", "--properties", "--pseudo-pressure", "--composition",
+          "CH4=0.5,H2S=0.45,CO2=0.045"},
+         false,
+         "Reduced pressure    = 1.123450",
+         "Bg (ft3/scf)        = 0.00878076",
+         {"cg (1/psi)          = 0.00189427", "Viscosity (cp)      = 0.0141684", "m(p) (psia2/cp)     = 114245054",
+          "outside Lee-Gonzalez-Eakin's conditions for viscosity"}},
+    };
+    for (const auto& c : cases) {
+        PtySession s;
+        PtySessionOptions options;
+        options.arguments = c.arguments;
+        ASSERT_NO_FATAL_FAILURE(start(s, options));
+        send_keys(s, "50\r");
+        ASSERT_NO_FATAL_FAILURE(wait_at(s, 7, pressure_prompt));
+        send_keys(s, "1000\r");
+        if (c.asks_gravity) {
+            ASSERT_NO_FATAL_FAILURE(wait_at(s, 8, gravity_prompt));
+            send_keys(s, "0.5\r");
+        }
+        ASSERT_NO_FATAL_FAILURE(wait_at(s, 24, continue_prompt));
+        for (int row = 0; row < 5; ++row) {
+            EXPECT_EQ(row_text(s, row), "") << "row " << row << "\n" << screen_dump(s);
+        }
+        EXPECT_EQ(row_text(s, 5), "Enter a zero to exit") << screen_dump(s);
+        EXPECT_EQ(row_text(s, 6), temperature_prompt + "50") << screen_dump(s);
+        EXPECT_EQ(row_text(s, c.asks_gravity ? 10 : 9), indent + c.first_on_case_page) << screen_dump(s);
+        EXPECT_EQ(row_text(s, 22), indent + c.last_on_case_page) << screen_dump(s);
+        EXPECT_EQ(row_text(s, 23), "") << screen_dump(s);
+        send_keys(s, " ");
+        const int prompt_row = 5 + static_cast<int>(c.continued.size()) + 1;
+        ASSERT_NO_FATAL_FAILURE(wait_at(s, prompt_row, continue_prompt));
+        std::vector<std::string> rows(25);
+        for (std::size_t i = 0; i < c.continued.size(); ++i) {
+            rows[5 + i] = indent + c.continued[i];
+        }
+        rows[static_cast<std::size_t>(prompt_row)] = trimmed(continue_prompt);
+        for (int row = 0; row < 25; ++row) {
+            EXPECT_EQ(row_text(s, row), rows[static_cast<std::size_t>(row)]) << "row " << row << "\n" << screen_dump(s);
+        }
+        send_keys(s, " ");
+        ASSERT_NO_FATAL_FAILURE(wait_at(s, 6, temperature_prompt));
+        EXPECT_EQ(row_text(s, 5), "Enter a zero to exit");
+        send_keys(s, "0\r");
+        ASSERT_TRUE(wait_for_end(s)) << screen_dump(s);
+        EXPECT_EQ(s.exit_status, 0);
+    }
+}
+
 // In deg C, 0 is a cold day, not the way out: it runs its case (32 deg F),
 // and Enter alone at the temperature question ends, as the page's first
 // line says, leaving the page as it stands.
