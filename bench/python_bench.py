@@ -184,7 +184,7 @@ def threads_against_processes(t: np.ndarray, p: np.ndarray, g: np.ndarray) -> No
 def table_against_the_program(frame: pd.DataFrame) -> None:
     path = data / "python_table.csv"
     frame.to_csv(path, index=False)
-    produced = veldran.table(frame).to_csv(index=False, lineterminator="\r\n").encode()
+    produced = veldran.table(frame, text=True).to_csv(index=False, lineterminator="\r\n").encode()
     assert produced == subprocess.run([str(build / "veldran"), "--table", str(path)], capture_output=True,
                                       check=True).stdout, "table differs from veldran --table"
     cpus = len(os.sched_getaffinity(0))
@@ -228,7 +228,7 @@ def dask_job(client, inputs: list[str], output: pathlib.Path, workers) -> float:
         old.unlink()
     start = time.perf_counter()
     frame = dd.read_csv(inputs, float_precision="round_trip", blocksize=None)
-    writes = veldran.dask.table(frame).to_csv(str(output / "z-*.csv"), index=False, lineterminator="\r\n",
+    writes = veldran.dask.table(frame, text=True).to_csv(str(output / "z-*.csv"), index=False, lineterminator="\r\n",
                                               header_first_partition_only=True,
                                               name_function=lambda part: f"{part:05d}", compute=False)
     client.gather(client.compute(writes, workers=workers, allow_other_workers=False))
