@@ -189,6 +189,31 @@ class DialogueInThePage(unittest.TestCase):
         self.assertEqual([row for row in rows[start:] if row.strip()][:len(lines)],
                          [" " * 21 + lines[0].lstrip()] + lines[1:])
 
+    def test_the_longest_case_gives_its_last_lines_a_page_of_their_own(self):
+        self.page.wait_for_screen("Enter any key")
+        self.page.driver.find_element(By.ID, "dialogue-references").click()
+        self.page.driver.find_element(By.ID, "dialogue-properties").click()
+        self.open_more_choices()
+        self.page.driver.find_element(By.ID, "dialogue-composition").send_keys("CH4=0.5,H2S=0.45,CO2=0.045")
+        self.page.driver.find_element(By.ID, "dialogue-analysis-references").click()
+        self.page.driver.find_element(By.ID, "dialogue-pseudo-pressure").click()
+        self.page.through_opening_pages()
+        self.page.type("50", Keys.ENTER, "1000", Keys.ENTER)
+        rows = [row.rstrip() for row in self.page.wait_for_screen("Enter any key to continue")]
+        # Nothing scrolled: the exit line is on its row, the prompt on the last.
+        self.assertEqual(len(rows), 25)
+        self.assertEqual(rows[5], "Enter a zero to exit")
+        self.assertEqual(rows[24], "Enter any key to continue")
+        self.page.type("x")
+        rows = [row.rstrip() for row in self.page.wait_for_screen("cg (1/psi)")]
+        self.assertEqual(rows[:5], [""] * 5)
+        self.assertTrue(rows[5].startswith(" " * 21 + "cg (1/psi)"), rows[5])
+        self.assertIn(" " * 21 + "outside Lee-Gonzalez-Eakin's conditions for viscosity", rows)
+        self.assertIn("Enter any key to continue", rows)
+        self.page.type("x")
+        rows = self.page.wait_for_screen("Enter temperature of gas in deg F")
+        self.assertEqual(rows[5].rstrip(), "Enter a zero to exit")
+
     def open_more_choices(self):
         self.page.driver.find_element(By.CSS_SELECTOR, "#dialogue-more summary").click()
 
