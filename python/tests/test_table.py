@@ -307,3 +307,17 @@ def test_a_column_carried_through_is_never_lost_under_a_figure_of_its_name(refer
         with pytest.raises(ValueError, match=rf"\['{clash}'\] have the names of columns the table writes"):
             call(frame, reference)
     assert veldran.table(frame.rename(columns={clash: "kept"}), reference, text=True)["kept"].tolist() == ["mine"]
+
+
+def test_table_bytes_writes_a_plain_frame_in_the_threads_not_through_table(monkeypatch):
+    # A frame of the three inputs in deg F and psia is the fast path's own:
+    # were it sent through table() and pandas, large tables would be many
+    # times slower with the same bytes, so only the path shows the fault.
+    frame = pd.DataFrame({"temperature_f": [100, 180], "pressure_psia": [1000, 2500], "gravity": [0.65, 0.7]})
+    expected = veldran.table(frame, text=True).to_csv(index=False, lineterminator="\r\n").encode()
+
+    def refused(*args, **kwargs):
+        raise AssertionError("table_bytes went through table()")
+
+    monkeypatch.setattr(veldran, "table", refused)
+    assert veldran.table_bytes(frame) == expected

@@ -982,7 +982,7 @@ def table_bytes(
     echo = [_echo_array(column) for column in echoed]
     if (
         (inputs.frame is not None and list(inputs.frame.columns) != list(INPUT_COLUMNS))
-        or inputs.units != _TABLE_UNITS
+        or inputs.units[:2] != _TABLE_UNITS[:2]
         or any(column is None for column in echo)
     ):
         given = inputs.frame if inputs.frame is not None else frame_or_arrays
