@@ -1,5 +1,6 @@
 #include "dialogue/dialogue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <iterator>
@@ -201,6 +202,13 @@ int rows_of_line(std::size_t columns)
 // that fit in so many rows; at least the first line, whatever its rows.
 std::size_t fitting_length(const char* text, std::size_t length, int rows)
 {
+    // Each line takes at most one row more than its columns' whole 80s, so
+    // a text whose lines and length are well inside the rows fits without
+    // a walk through it: every ordinary report, on every case.
+    const auto lines = static_cast<std::size_t>(std::count(text, text + length, '\n'));
+    if (rows >= 0 && lines + 1 + length / page_columns <= static_cast<std::size_t>(rows)) {
+        return length;
+    }
     std::size_t fit = 0;
     std::size_t line_start = 0;
     int used = 0;
