@@ -21,8 +21,15 @@ from conftest import BUILD
 # so that however fast the machine the call is still under way long after
 # the signal. Then it starts the same call and reports when the interrupt
 # reached it, on the clock every process shares.
+#
+# The child takes Ctrl-C as an interpreter at a terminal does, whatever it
+# inherited: a shell starts a command in the background with SIGINT
+# ignored, and an interpreter that finds it ignored leaves it so, which
+# would make every run from such a shell (a CI runner's, nohup ... &) fail
+# with the call run to its end.
 CHILD = r"""
-import sys, time
+import signal, sys, time
+signal.signal(signal.SIGINT, signal.default_int_handler)
 sys.path.insert(0, sys.argv[1])
 import numpy as np, veldran
 call, threads = sys.argv[2], int(sys.argv[3])
