@@ -81,6 +81,38 @@ MethodZ z_of_reduced_conditions(const MethodCase& c, bool with_slope, bool (*cov
     return figures;
 }
 
+// The note bits of an equation of state over a gas analysis, in the order of
+// its notes (aga8_notes, gerg_notes): the first is also the one every
+// method that needs an analysis gets without one.
+constexpr std::uint8_t equation_note_no_analysis = 1U << 0;
+constexpr std::uint8_t equation_note_outside_normal_range = 1U << 1;
+constexpr std::uint8_t equation_note_beyond_extended_range = 1U << 2;
+constexpr std::uint8_t equation_note_no_gas_root = 1U << 3;
+constexpr std::uint8_t equation_note_liquid_like = 1U << 4;
+
+MethodZ no_equation_figure(std::uint8_t note)
+{
+    MethodZ none{};
+    none.notes = note;
+    return none;
+}
+
+// An equation of state's figures where it found the gas root: its own
+// density, and its dZ/dP as the slope the properties take.
+MethodZ equation_figures(const MethodCase& c, bool with_slope, double z, double dz_dp, double density_kg_m3,
+                         bool outside_normal_range)
+{
+    MethodZ figures{};
+    figures.has_z = true;
+    figures.notes = outside_normal_range ? equation_note_outside_normal_range : 0U;
+    figures.z = z;
+    // dZ/dPr at constant Tr is dZ/dP at constant T times Ppc, P/Pr.
+    figures.slope = with_slope ? dz_dp * c.pressure_kpa / c.pr : 0.0;
+    figures.density_kg_m3 = density_kg_m3;
+    figures.dz_dp_1_kpa = dz_dp;
+    return figures;
+}
+
 }  // namespace
 
 MethodZ dak_z_at(const MethodCase& c, bool with_slope)
@@ -96,67 +128,42 @@ MethodZ hy_z_at(const MethodCase& c, bool with_slope)
 MethodZ aga8_z_at(const MethodCase& c, bool with_slope)
 {
     const DetailGasState state = detail_gas_state(*c.composition, c.temperature_k, c.pressure_kpa);
-    MethodZ figures{};
     switch (state.status) {
     case DetailStatus::beyond_extended_range:
-        figures.notes = 1U << 2;
-        return figures;
+        return no_equation_figure(equation_note_beyond_extended_range);
     case DetailStatus::no_gas_root:
-        figures.notes = 1U << 3;
-        return figures;
+        return no_equation_figure(equation_note_no_gas_root);
     case DetailStatus::liquid_like:
-        figures.notes = 1U << 4;
-        return figures;
+        return no_equation_figure(equation_note_liquid_like);
     case DetailStatus::ok:
         break;
     }
-    figures.has_z = true;
-    figures.notes = state.range == DetailRange::normal ? 0U : 1U << 1;
-    figures.z = state.z;
-    // dZ/dPr at constant Tr is dZ/dP at constant T times Ppc, P/Pr.
-    figures.slope = with_slope ? state.dz_dp * c.pressure_kpa / c.pr : 0.0;
-    figures.density_kg_m3 = state.density;
-    figures.dz_dp_1_kpa = state.dz_dp;
-    return figures;
+    return equation_figures(c, with_slope, state.z, state.dz_dp, state.density, state.range != DetailRange::normal);
 }
 
 MethodZ gerg_z_at(const MethodCase& c, bool with_slope)
 {
     const Gerg2008Result state = gerg2008_at(*c.composition, c.temperature_k, c.pressure_kpa);
-    MethodZ figures{};
     switch (state.state) {
     case Gerg2008State::invalid_composition:
-        figures.notes = 1U << 0;
-        return figures;
+        return no_equation_figure(equation_note_no_analysis);
     case Gerg2008State::outside_extended_range:
-        figures.notes = 1U << 2;
-        return figures;
+        return no_equation_figure(equation_note_beyond_extended_range);
     case Gerg2008State::no_root:
     case Gerg2008State::no_convergence:
-        figures.notes = 1U << 3;
-        return figures;
+        return no_equation_figure(equation_note_no_gas_root);
     case Gerg2008State::liquid_like:
-        figures.notes = 1U << 4;
-        return figures;
+        return no_equation_figure(equation_note_liquid_like);
     case Gerg2008State::ok:
         break;
     }
-    figures.has_z = true;
-    figures.notes = state.outside_normal_range ? 1U << 1 : 0U;
-    figures.z = state.z;
-    // dZ/dPr at constant Tr is dZ/dP at constant T times Ppc, P/Pr.
-    figures.slope = with_slope ? state.dz_dp * c.pressure_kpa / c.pr : 0.0;
-    figures.density_kg_m3 = state.density;
-    figures.dz_dp_1_kpa = state.dz_dp;
-    return figures;
+    return equation_figures(c, with_slope, state.z, state.dz_dp, state.density, state.outside_normal_range);
 }
 
 MethodZ method_z(const ReferenceMethod& method, const MethodCase& c, bool with_slope)
 {
     if (method.needs_composition && c.composition == nullptr) {
-        MethodZ none{};
-        none.notes = 1U;
-        return none;
+        return no_equation_figure(equation_note_no_analysis);
     }
     return method.z_at(c, with_slope);
 }
